@@ -13,6 +13,8 @@ packages=(
   clang-format clang-tidy
   # a throw-away CUPS scheduler for end-to-end tests, with pstops
   cups-daemon cups-client cups-core-drivers cups-ppdc
+  # PPDs of other printers, test data for the compiled-PPD library
+  hp-ppd
 )
 
 missing=()
