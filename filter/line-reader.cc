@@ -1,0 +1,66 @@
+// The PostScript line reader over a buffered file descriptor.
+#include "filter/line-reader.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace vqfilter {
+
+bool JobInput::Fill() {
+  if (pos_ < len_) return true;
+  pos_ = len_ = 0;
+  while (!ended_) {
+    const ssize_t got = read(fd_, buf_, sizeof buf_);
+    if (got > 0) {
+      len_ = static_cast<std::size_t>(got);
+      return true;
+    }
+    if (got < 0 && errno == EINTR) continue;
+    // End of input; a read error also ends the job, as nothing more can be read.
+    ended_ = true;
+  }
+  return false;
+}
+
+bool JobInput::AtEnd() {
+  return !Fill();
+}
+
+char* psgets(char* buffer, std::size_t* size, JobInput& input) {
+  const std::size_t limit = *size - 1;
+  std::size_t stored = 0;
+
+  while (stored < limit && input.Fill()) {
+    const unsigned char* chunk = input.buf_ + input.pos_;
+    std::size_t avail = input.len_ - input.pos_;
+    if (avail > limit - stored) avail = limit - stored;
+
+    std::size_t i = 0;
+    while (i < avail && chunk[i] != '\n' && chunk[i] != '\r') ++i;
+    std::memcpy(buffer + stored, chunk, i);
+    stored += i;
+    input.pos_ += i;
+    if (i == avail) continue;  // no line end yet: read on, or the limit is reached
+
+    const unsigned char end = chunk[i];
+    ++input.pos_;
+    buffer[stored++] = static_cast<char>(end);  // stored < limit held before this byte
+    if (end == '\r' && input.Fill() && input.buf_[input.pos_] == '\n') {
+      // CR LF: the LF joins this line if there is room, else it is the next line.
+      if (stored < limit) {
+        ++input.pos_;
+        buffer[stored++] = '\n';
+      }
+    }
+    // A lone CR ends the line; the byte after it stays for the next call.
+    break;
+  }
+
+  buffer[stored] = '\0';
+  *size = stored;
+  return stored == 0 ? nullptr : buffer;
+}
+
+}  // namespace vqfilter

@@ -1,0 +1,100 @@
+// VQFilter: the CUPS filter of the T4410. Reads a PostScript job, writes the printer's byte
+// stream (PJL job header, the PostScript with corrected page frames, closing sequence).
+#include <cups/cups.h>
+#include <cups/ppd.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "filter/job-stream.h"
+#include "filter/pjl-header.h"
+
+namespace {
+
+using vqfilter::JobIdentity;
+
+struct PPDCloser {
+  void operator()(ppd_file_t* ppd) const { ppdClose(ppd); }
+};
+
+// The job's parsed options, freed on every way out.
+class JobOptions {
+ public:
+  explicit JobOptions(const char* text) : count_(cupsParseOptions(text, 0, &options_)) {}
+  ~JobOptions() { cupsFreeOptions(count_, options_); }
+  JobOptions(const JobOptions&) = delete;
+  JobOptions& operator=(const JobOptions&) = delete;
+
+  int count() const { return count_; }
+  cups_option_t* options() const { return options_; }
+
+ private:
+  cups_option_t* options_ = nullptr;
+  int count_;
+};
+
+// Closes the job file, never standard input.
+class InputFile {
+ public:
+  explicit InputFile(int fd) : fd_(fd) {}
+  ~InputFile() {
+    if (fd_ > STDIN_FILENO) close(fd_);
+  }
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+  int fd() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+char output_buffer[256 * 1024];
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  // A closed output must be an ignored write error, not a kill.
+  std::signal(SIGPIPE, SIG_IGN);
+
+  if (argc < 6 || argc > 7) {
+    std::fputs("ERROR: VQFilter job-id user title copies options [file]\n", stderr);
+    return 1;
+  }
+
+  int fd = STDIN_FILENO;
+  if (argc == 7) {
+    fd = open(argv[6], O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+      std::perror("ERROR: unable to open print file.");
+      return 1;
+    }
+  }
+  const InputFile input_file(fd);
+  const JobOptions options(argv[5]);
+
+  // An unset PPD is a PPD that cannot be opened; its name in the message is then empty.
+  const char* ppd_path = std::getenv("PPD");
+  const std::unique_ptr<ppd_file_t, PPDCloser> ppd(ppd_path ? ppdOpenFile(ppd_path) : nullptr);
+  if (!ppd) {
+    std::fprintf(stderr, "ERROR: ppeOpenFile(%s)\n", ppd_path ? ppd_path : "");
+    return 0;
+  }
+  ppdMarkDefaults(ppd.get());
+  cupsMarkOptions(ppd.get(), options.count(), options.options());
+
+  std::setvbuf(stdout, output_buffer, _IOFBF, sizeof output_buffer);
+  const JobIdentity job{argv[2], argv[3]};
+  vqfilter::JobInput input(input_file.fd());
+  const vqfilter::StreamResult result = vqfilter::StreamJob(input, stdout, [&](std::FILE* out) {
+    vqfilter::WritePJLHeader(options.count(), options.options(), job, out);
+  });
+  if (result == vqfilter::StreamResult::kEmptyInput) {
+    std::fputs("ERROR: Empty print file!\n", stderr);
+  }
+  std::fflush(stdout);
+  return 0;
+}

@@ -1,0 +1,47 @@
+// The PJL job header: who sends the job, how it is held or spooled, its account and user,
+// its colour configuration and screens, built from the job's options.
+#pragma once
+
+#include <cups/cups.h>
+
+#include <cstddef>
+#include <cstdio>
+
+namespace vqfilter {
+
+// Names of the job options the header reads.
+inline constexpr char kOptJobName[] = "com.apple.print.JobInfo.PMJobName";
+inline constexpr char kOptLoginName[] = "orvane.printers.T4410.loginName";
+inline constexpr char kOptPrintMode[] = "PrintModeT4410";
+inline constexpr char kOptHoldLocation[] = "HoldLocT4410";
+inline constexpr char kOptSecurePrint[] = "VQSecurePrintT4410";
+inline constexpr char kOptSecureKey[] = "orvane.printers.T4410.secureKey";
+inline constexpr char kOptSectionManagement[] = "VQSectionManagementT4410";
+inline constexpr char kOptSectionName[] = "orvane.printers.T4410.sectionName";
+inline constexpr char kOptSectionKey[] = "orvane.printers.T4410.sectionKey";
+inline constexpr char kOptAuthentication[] = "VQAuthenticationT4410";
+inline constexpr char kOptUserType[] = "orvane.printers.T4410.userType";
+inline constexpr char kOptUserName[] = "orvane.printers.T4410.userName";
+inline constexpr char kOptUserKey[] = "orvane.printers.T4410.userKey";
+inline constexpr char kOptColorConfig[] = "ColorConfig";
+inline constexpr char kOptTextScreen[] = "TextScreen";
+inline constexpr char kOptImageScreen[] = "ImageScreen";
+
+// What CUPS says about the job besides its options: the user it accepted the job from and
+// the job's title (either may be empty).
+struct JobIdentity {
+  const char* user = "";
+  const char* title = "";
+};
+
+// Writes the header lines for the job's options to out.
+void WritePJLHeader(int num_options, cups_option_t* options, const JobIdentity& job,
+                    std::FILE* out);
+
+// Writes prefix, a double quote, length bytes of text, a double quote and LF.
+void OutputPassword(std::FILE* out, const char* prefix, const char* text, std::size_t length);
+
+// Writes the upper-case hex digits of length bytes into field, two per byte, no terminator.
+void vHex2Ascii(char* field, const unsigned char* bytes, std::size_t length);
+
+}  // namespace vqfilter
