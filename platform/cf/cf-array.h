@@ -1,0 +1,54 @@
+// Ordered collections of object references, immutable or growable.
+#pragma once
+
+#include "platform/cf/cf-base.h"
+
+typedef const void* (*CFArrayRetainCallBack)(CFAllocatorRef allocator, const void* value);
+typedef void (*CFArrayReleaseCallBack)(CFAllocatorRef allocator, const void* value);
+typedef CFStringRef (*CFArrayCopyDescriptionCallBack)(const void* value);
+typedef Boolean (*CFArrayEqualCallBack)(const void* value1, const void* value2);
+
+// How an array treats its elements; NULL callbacks (or a NULL struct) keep plain pointers.
+struct CFArrayCallBacks {
+  CFIndex version;
+  CFArrayRetainCallBack retain;
+  CFArrayReleaseCallBack release;
+  CFArrayCopyDescriptionCallBack copyDescription;
+  CFArrayEqualCallBack equal;
+};
+
+typedef void (*CFArrayApplierFunction)(const void* value, void* context);
+
+extern "C" {
+
+// Callbacks for arrays of objects: retain on insert, release on removal, CFEqual.
+extern const CFArrayCallBacks kCFTypeArrayCallBacks;
+
+CFTypeID CFArrayGetTypeID(void);
+CFArrayRef CFArrayCreate(CFAllocatorRef alloc, const void** values, CFIndex numValues,
+                         const CFArrayCallBacks* callBacks);
+CFArrayRef CFArrayCreateCopy(CFAllocatorRef alloc, CFArrayRef array);
+// capacity 0 means unbounded; a positive capacity is the most the array may hold.
+CFMutableArrayRef CFArrayCreateMutable(CFAllocatorRef alloc, CFIndex capacity,
+                                       const CFArrayCallBacks* callBacks);
+CFMutableArrayRef CFArrayCreateMutableCopy(CFAllocatorRef alloc, CFIndex capacity,
+                                           CFArrayRef array);
+
+CFIndex CFArrayGetCount(CFArrayRef array);
+// The element at index (borrowed, not retained); NULL when index is out of range.
+const void* CFArrayGetValueAtIndex(CFArrayRef array, CFIndex index);
+void CFArrayGetValues(CFArrayRef array, CFRange range, const void** values);
+Boolean CFArrayContainsValue(CFArrayRef array, CFRange range, const void* value);
+// First index in range whose element equals value, or kCFNotFound.
+CFIndex CFArrayGetFirstIndexOfValue(CFArrayRef array, CFRange range, const void* value);
+void CFArrayApplyFunction(CFArrayRef array, CFRange range, CFArrayApplierFunction applier,
+                          void* context);
+
+void CFArrayAppendValue(CFMutableArrayRef array, const void* value);
+void CFArrayInsertValueAtIndex(CFMutableArrayRef array, CFIndex index, const void* value);
+void CFArraySetValueAtIndex(CFMutableArrayRef array, CFIndex index, const void* value);
+void CFArrayRemoveValueAtIndex(CFMutableArrayRef array, CFIndex index);
+void CFArrayRemoveAllValues(CFMutableArrayRef array);
+void CFArrayAppendArray(CFMutableArrayRef array, CFArrayRef other, CFRange otherRange);
+
+}  // extern "C"
