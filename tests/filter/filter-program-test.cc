@@ -1,0 +1,222 @@
+// Whole-program tests: the built VQFilter run on small job files, output compared byte for byte.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Result {
+  std::string out;
+  std::string err;
+  int status = -1;
+};
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class FilterProgram : public testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/vqfilter-test-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
+
+  std::string WriteJob(const std::string& data) {
+    const std::string path = dir_ + "/job.ps";
+    std::ofstream(path, std::ios::binary) << data;
+    return path;
+  }
+
+  // Runs VQFilter with args (after the program name), the PPD named by ppd (unset when null)
+  // and stdin_data on standard input.
+  Result Filter(const std::vector<std::string>& args, const char* ppd = FILTER_TEST_PPD,
+                const std::string& stdin_data = "") {
+    const std::string in_path = dir_ + "/stdin", out_path = dir_ + "/stdout",
+                      err_path = dir_ + "/stderr";
+    std::ofstream(in_path, std::ios::binary) << stdin_data;
+    const pid_t pid = fork();
+    if (pid == 0) {
+      dup2(open(in_path.c_str(), O_RDONLY), 0);
+      dup2(open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 1);
+      dup2(open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 2);
+      if (ppd) {
+        setenv("PPD", ppd, 1);
+      } else {
+        unsetenv("PPD");
+      }
+      std::vector<char*> argv{const_cast<char*>("VQFilter")};
+      for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+      argv.push_back(nullptr);
+      execv(VQFILTER_PATH, argv.data());
+      _exit(127);
+    }
+    Result run;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.out = ReadFile(out_path);
+    run.err = ReadFile(err_path);
+    return run;
+  }
+
+  Result FilterJob(const std::string& job, const std::string& options = "") {
+    return Filter({"1", "alice", "", "1", options, WriteJob(job)});
+  }
+
+  std::string dir_;
+};
+
+const std::string kUELPJL = "\x1b%-12345X@PJL\n";
+// The header for user alice and no options, in two parts around the job-name line.
+const std::string kHeaderStart =
+    "@PJL COMMENT \"HEADER ORVANE T4410/T3310 PS\"\n"
+    "@PJL COMMENT \"Driver version : 2.2.0\"\n"
+    "@PJL SET STRINGCODESET = UTF8\n";
+const std::string kHeaderRest =
+    "@PJL SET USERNAME = \"alice\"\n"
+    "@PJL SET VQCOETYPE = 2\n"
+    "@PJL SET COLORCONFIG = \"DEVICE\"\n"
+    "@PJL SET SCREEN1 = DOT1\n"
+    "@PJL SET SCREEN2 = DOT1\n";
+const std::string kHeader = kHeaderStart + kHeaderRest;
+const std::string kEnter = "@PJL ENTER LANGUAGE = POSTSCRIPT\n";
+const std::string kUEL = "\x1b%-12345X";
+
+TEST_F(FilterProgram, PlainJobGetsHeaderAndClosingSequence) {
+  const std::string body =
+      "%!PS-Adobe-3.0\n"
+      "% x y w h ESPrs - Stroke a rectangle.\n"
+      "/ESPrs { rectstroke } bind def\n"
+      "0 0 100 200 ESPrs\n"
+      "10 20 translate 0.5 0.5 scale\n"
+      "0 0 100 200 ESPrs\n"
+      "@PJL\n"
+      "showpage\n";
+  const Result run = FilterJob(body);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out, kUELPJL + kHeader + kEnter +
+                         "%!PS-Adobe-3.0\n"
+                         "% x y w h ESPrs - Stroke a rectangle.\n"
+                         "/ESPrs { rectstroke } bind def\n"
+                         "1.00 1.00 98.00 198.00 ESPrs\r\n"
+                         "10 20 translate 0.5 0.5 scale\n"
+                         "2.00 2.00 96.00 196.00 ESPrs\r\n"
+                         "@PJL\n"  // a bare @PJL line in the body is copied
+                         "showpage\n" +
+                         kUEL);
+}
+
+TEST_F(FilterProgram, BarePJLFirstLineIsDropped) {
+  EXPECT_EQ(FilterJob("@PJL\n%!PS\n").out, kUELPJL + kHeader + kEnter + "%!PS\n" + kUEL);
+  EXPECT_EQ(FilterJob("@PJL\r\n%!PS\n").out, kUELPJL + kHeader + kEnter + "@PJL\r\n%!PS\n" + kUEL);
+}
+
+TEST_F(FilterProgram, JobWithItsOwnPrologueGetsHeaderBeforeItsLanguageSwitch) {
+  const std::string job =
+      "\x1b%-12345X@PJL JOB\r\n"
+      "@PJL\n"
+      "@PJL JOB NAME = \"old\"\r\n"
+      "@PJL SET RESOLUTION = 600\r\n"
+      "@PJL\r\n"
+      "@PJL ENTER LANGUAGE = POSTSCRIPT\r\n"
+      "0 0 10 10 ESPrs\n"
+      "@PJL\n"
+      "\x1b%-12345X@PJL EOJ\r\n";
+  const Result run = FilterJob(job);
+  EXPECT_EQ(run.out, kUELPJL +
+                         "@PJL SET RESOLUTION = 600\r\n"
+                         "@PJL\r\n" +
+                         kHeader +
+                         "@PJL ENTER LANGUAGE = POSTSCRIPT\r\n"
+                         "1.00 1.00 8.00 8.00 ESPrs\r\n"
+                         "@PJL\n"
+                         "\x1b%-12345X@PJL EOJ\r\n");
+}
+
+TEST_F(FilterProgram, PrologueWithoutLanguageSwitchGetsNoHeader) {
+  EXPECT_EQ(FilterJob("\x1b%-12345X@PJL\n@PJL SET A = 1\n@PJL\n").out,
+            kUELPJL + "@PJL SET A = 1\n");
+}
+
+TEST_F(FilterProgram, LongLinesAndBinaryBytesPassUnchanged) {
+  std::string binary;
+  for (int i = 0; i < 256; ++i) binary += static_cast<char>(i);
+  const std::string body = "%!PS\n" + std::string(3000, 'x') + "\n" + binary + binary + "\n";
+  const Result run = FilterJob(body);
+  EXPECT_EQ(run.out, kUELPJL + kHeader + kEnter + body + kUEL);
+}
+
+TEST_F(FilterProgram, ReadsStandardInputWithSixArguments) {
+  const Result run = Filter({"1", "alice", "", "1", "ColorConfig=None"}, FILTER_TEST_PPD, "%!PS\n");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_NE(run.out.find("@PJL SET COLORCONFIG = \"OFF\"\n"), std::string::npos);
+  EXPECT_EQ(run.out.substr(run.out.size() - 14), "%!PS\n" + kUEL);
+}
+
+TEST_F(FilterProgram, ForgedTitleGivesOnlyTheHeaderLinesTheOptionsCallFor) {
+  const Result run =
+      Filter({"1", "alice", "x\"\n@PJL SET VQUSERNAME = \"boss", "1", "", WriteJob("%!PS\n")});
+  EXPECT_EQ(run.out, kUELPJL + kHeaderStart +
+                         "@PJL SET JOBNAME = \"x'@PJL SET VQUSERNAME = 'boss\"\n" + kHeaderRest +
+                         kEnter + "%!PS\n" + kUEL);
+}
+
+struct FailureCase {
+  const char* name;
+  int arg_count;  // arguments after the program name
+  const char* ppd;
+  bool job_exists;
+  std::string stderr_start;
+  int status;
+};
+
+// Names the case in test output.
+void PrintTo(const FailureCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class FilterFailure : public FilterProgram, public testing::WithParamInterface<FailureCase> {};
+
+TEST_P(FilterFailure, ReportsAndWritesNothing) {
+  const FailureCase& c = GetParam();
+  std::vector<std::string> args{"1", "alice", "title", "1", ""};
+  args.push_back(c.job_exists ? WriteJob("") : dir_ + "/missing.ps");
+  args.resize(static_cast<std::size_t>(c.arg_count));
+  const Result run = Filter(args, c.ppd);
+  EXPECT_EQ(run.status, c.status);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err.substr(0, c.stderr_start.size()), c.stderr_start) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FilterFailure,
+    testing::Values(
+        FailureCase{"FiveArguments", 4, FILTER_TEST_PPD, true,
+                    "ERROR: VQFilter job-id user title copies options [file]\n", 1},
+        FailureCase{"EightArguments", 7, FILTER_TEST_PPD, true,
+                    "ERROR: VQFilter job-id user title copies options [file]\n", 1},
+        FailureCase{"UnreadableJob", 6, FILTER_TEST_PPD, false,
+                    "ERROR: unable to open print file.: No such file or directory\n", 1},
+        FailureCase{"MissingPPD", 6, "/nonexistent.ppd", true,
+                    "ERROR: ppeOpenFile(/nonexistent.ppd)\n", 0},
+        FailureCase{"UnsetPPD", 6, nullptr, true, "ERROR: ppeOpenFile()\n", 0},
+        FailureCase{"EmptyJob", 6, FILTER_TEST_PPD, true, "ERROR: Empty print file!\n", 0}),
+    [](const testing::TestParamInfo<FailureCase>& param) { return param.param.name; });
+
+}  // namespace
