@@ -1,0 +1,22 @@
+// The cache of parsed PPDs: a file is parsed again only when its path, modification time,
+// size or identity has changed since the last parse.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/ppd/ppd-model.h"
+
+namespace vq::ppd {
+
+// The parsed model of the file at path, from the cache when the file is unchanged; nullptr
+// when the file cannot be read or parsed. Safe to call from several threads.
+std::shared_ptr<const Model> GetCachedModel(const std::string& path);
+
+// The number of parses done so far (a cache hit does none); for tests and benchmarks.
+long CacheParseCount();
+
+// Drops every cached model; contexts that hold one keep it alive.
+void ClearCache();
+
+}  // namespace vq::ppd
