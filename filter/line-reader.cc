@@ -37,8 +37,13 @@ char* psgets(char* buffer, std::size_t* size, JobInput& input) {
     std::size_t avail = input.len_ - input.pos_;
     if (avail > limit - stored) avail = limit - stored;
 
-    std::size_t i = 0;
-    while (i < avail && chunk[i] != '\n' && chunk[i] != '\r') ++i;
+    // The line ends at the first LF or CR; memchr scans many bytes at a time.
+    const void* lf = std::memchr(chunk, '\n', avail);
+    std::size_t i =
+        lf ? static_cast<std::size_t>(static_cast<const unsigned char*>(lf) - chunk) : avail;
+    if (const void* cr = std::memchr(chunk, '\r', i)) {
+      i = static_cast<std::size_t>(static_cast<const unsigned char*>(cr) - chunk);
+    }
     std::memcpy(buffer + stored, chunk, i);
     stored += i;
     input.pos_ += i;
