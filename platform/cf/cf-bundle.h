@@ -45,5 +45,7 @@ Boolean CFBundleLoadExecutable(CFBundleRef bundle);
 Boolean CFBundleIsExecutableLoaded(CFBundleRef bundle);
 // Loads the executable if needed and looks up an exported function; NULL when absent.
 void* CFBundleGetFunctionPointerForName(CFBundleRef bundle, CFStringRef functionName);
+// Why the executable could not be loaded (a new string), or NULL when nothing failed.
+CFStringRef VQBundleCopyLoadError(CFBundleRef bundle);
 
 }  // extern "C"
