@@ -1,0 +1,148 @@
+// Parsing of vqdialog's command line: options may stand anywhere, the first bare word is the
+// command, and the print command takes the job file as its one further bare word.
+#include "host/command-line.h"
+
+#include <cstddef>
+
+namespace vq::host {
+namespace {
+
+// Splits KEYWORD=CHOICE; false when either side is empty.
+bool SplitPair(const std::string& text, KeywordChoice* pair) {
+  const std::size_t equals = text.find('=');
+  if (equals == std::string::npos || equals == 0 || equals + 1 == text.size()) return false;
+  *pair = {text.substr(0, equals), text.substr(equals + 1)};
+  return true;
+}
+
+bool ParseCommandWord(const std::string& word, Command* command) {
+  if (word == "show") {
+    *command = Command::kShow;
+  } else if (word == "options") {
+    *command = Command::kOptions;
+  } else if (word == "print") {
+    *command = Command::kPrint;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+const char* UsageText() {
+  return "usage: vqdialog [--ppd FILE] [--plugins DIR] [--filter PROGRAM] [--settings FILE]\n"
+         "                [--save-settings FILE] [--paper NAME] [--collate on|off]\n"
+         "                [--duplex none|long|short] [--source KEYWORD]\n"
+         "                [--installed KEYWORD=CHOICE]... [--choose KEYWORD=CHOICE]...\n"
+         "                [--title TEXT] [--json] COMMAND\n"
+         "commands:\n"
+         "  show                         the panes, their controls and summaries\n"
+         "  options                      the CUPS job options of the print settings\n"
+         "  print JOB -o OUT [--user NAME]  run the job through VQFilter into OUT\n";
+}
+
+bool ParseCommandLine(const std::vector<std::string>& args, DialogOptions* options,
+                      std::string* error) {
+  DialogOptions parsed;
+  bool haveCommand = false;
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    // The value of an option that takes one; reports a missing value.
+    auto value = [&](std::string* out) {
+      if (i + 1 >= args.size()) {
+        *error = "option " + arg + " needs a value";
+        return false;
+      }
+      *out = args[++i];
+      return true;
+    };
+    std::string text;
+    if (arg == "--help" || arg == "-h") {
+      parsed.command = Command::kHelp;
+      *options = parsed;
+      return true;
+    } else if (arg == "--json") {
+      parsed.json = true;
+    } else if (arg == "--ppd") {
+      if (!value(&parsed.ppd)) return false;
+    } else if (arg == "--plugins") {
+      if (!value(&parsed.plugins)) return false;
+    } else if (arg == "--filter") {
+      if (!value(&parsed.filter)) return false;
+    } else if (arg == "--settings") {
+      if (!value(&parsed.settings)) return false;
+    } else if (arg == "--save-settings") {
+      if (!value(&parsed.saveSettings)) return false;
+    } else if (arg == "--paper" || arg == "--source" || arg == "--title" || arg == "--user") {
+      if (!value(&text)) return false;
+      if (text.empty() && arg != "--title") {
+        *error = "option " + arg + " needs a non-empty value";
+        return false;
+      }
+      (arg == "--paper"    ? parsed.paper
+       : arg == "--source" ? parsed.source
+       : arg == "--title"  ? parsed.title
+                           : parsed.user) = text;
+    } else if (arg == "--collate") {
+      if (!value(&text)) return false;
+      if (text != "on" && text != "off") {
+        *error = "--collate takes on or off, not \"" + text + "\"";
+        return false;
+      }
+      parsed.collate = text == "on";
+    } else if (arg == "--duplex") {
+      if (!value(&text)) return false;
+      if (text == "none") {
+        parsed.duplex = 1;
+      } else if (text == "long") {
+        parsed.duplex = 2;
+      } else if (text == "short") {
+        parsed.duplex = 3;
+      } else {
+        *error = "--duplex takes none, long or short, not \"" + text + "\"";
+        return false;
+      }
+    } else if (arg == "--installed" || arg == "--choose") {
+      if (!value(&text)) return false;
+      KeywordChoice pair;
+      if (!SplitPair(text, &pair)) {
+        *error = arg + " takes KEYWORD=CHOICE, not \"" + text + "\"";
+        return false;
+      }
+      (arg == "--installed" ? parsed.installed : parsed.choices).push_back(pair);
+    } else if (arg == "-o") {
+      if (!value(&parsed.output)) return false;
+    } else if (arg.size() > 1 && arg[0] == '-') {
+      *error = "unknown option " + arg;
+      return false;
+    } else if (!haveCommand) {
+      if (!ParseCommandWord(arg, &parsed.command)) {
+        *error = "unknown command \"" + arg + "\"";
+        return false;
+      }
+      haveCommand = true;
+    } else if (parsed.command == Command::kPrint && parsed.jobFile.empty()) {
+      parsed.jobFile = arg;
+    } else {
+      *error = "unexpected argument \"" + arg + "\"";
+      return false;
+    }
+  }
+  if (!haveCommand) {
+    *error = "no command given";
+    return false;
+  }
+  if (parsed.command == Command::kPrint && (parsed.jobFile.empty() || parsed.output.empty())) {
+    *error = "print needs a job file and -o OUT";
+    return false;
+  }
+  if (parsed.command != Command::kPrint && (!parsed.output.empty() || parsed.user)) {
+    *error = "-o and --user belong to the print command";
+    return false;
+  }
+  *options = parsed;
+  return true;
+}
+
+}  // namespace vq::host

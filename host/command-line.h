@@ -1,0 +1,46 @@
+// vqdialog's command line: the dialog's settings, the user's choices, the command and its
+// arguments, parsed without touching anything outside the process.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vq::host {
+
+// One KEYWORD=CHOICE pair, in the order given.
+using KeywordChoice = std::pair<std::string, std::string>;
+
+enum class Command { kShow, kOptions, kPrint, kHelp };
+
+// Everything the command line says. Paths left empty take the built-in defaults.
+struct DialogOptions {
+  std::string ppd;                       // --ppd
+  std::string plugins;                   // --plugins
+  std::string filter;                    // --filter (the VQFilter program that print runs)
+  std::string settings;                  // --settings: a saved PPD dictionary to start from
+  std::string saveSettings;              // --save-settings: where to keep the final PPD dictionary
+  std::optional<std::string> paper;      // --paper: PageSize keyword or display name
+  std::optional<bool> collate;           // --collate on|off
+  std::optional<int> duplex;             // --duplex none|long|short as 1, 2, 3
+  std::optional<std::string> source;     // --source: InputSlot keyword, or ManualFeed
+  std::vector<KeywordChoice> installed;  // --installed, in order
+  std::vector<KeywordChoice> choices;    // --choose, in order
+  std::optional<std::string> title;      // --title: the job's name
+  bool json = false;                     // --json
+  Command command = Command::kHelp;
+  std::string jobFile;              // print: the job
+  std::string output;               // print: -o OUT
+  std::optional<std::string> user;  // print: --user
+};
+
+// Parses argv (argv[0] is the program). On a usage error returns false and a message that
+// names the offending argument.
+bool ParseCommandLine(const std::vector<std::string>& args, DialogOptions* options,
+                      std::string* error);
+
+// The usage text printed for --help and after a usage error.
+const char* UsageText();
+
+}  // namespace vq::host

@@ -1,0 +1,65 @@
+// Starting VQFilter with posix_spawn: arguments go to the program as they are, never
+// through a shell, and the output file is opened for it as its standard output.
+#include "host/filter-run.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+extern char** environ;
+
+namespace vq::host {
+
+std::string ProcessUserName() {
+  const passwd* entry = getpwuid(getuid());
+  if (entry && entry->pw_name && entry->pw_name[0] != '\0') return entry->pw_name;
+  return std::to_string(getuid());
+}
+
+int RunFilter(const FilterJob& job, std::string* error) {
+  std::vector<std::string> args = {job.filter, "1",         job.user,   job.title,
+                                   "1",        job.options, job.jobFile};
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+
+  // The environment of this process with PPD naming the printer's PPD.
+  std::vector<std::string> envText = {"PPD=" + job.ppd};
+  for (char** entry = environ; entry && *entry; ++entry) {
+    if (std::strncmp(*entry, "PPD=", 4) != 0) envText.emplace_back(*entry);
+  }
+  std::vector<char*> envp;
+  for (std::string& entry : envText) envp.push_back(entry.data());
+  envp.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, job.output.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0666);
+  pid_t pid = 0;
+  const int spawned =
+      posix_spawn(&pid, job.filter.c_str(), &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) {
+    *error = "cannot run " + job.filter + ": " + std::strerror(spawned);
+    return -1;
+  }
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) {
+      *error = "lost the filter process: " + std::string(std::strerror(errno));
+      return -1;
+    }
+  }
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+  return -1;
+}
+
+}  // namespace vq::host
