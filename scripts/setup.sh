@@ -15,6 +15,8 @@ packages=(
   cups-daemon cups-client cups-core-drivers cups-ppdc
   # PPDs of other printers, test data for the compiled-PPD library
   hp-ppd
+  # Unicode's own normalisation test vectors, the oracle of the string layer's NFC tests
+  unicode-data
 )
 
 missing=()
