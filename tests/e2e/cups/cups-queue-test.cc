@@ -1,0 +1,316 @@
+// A real CUPS queue end to end: a throw-away cupsd with a queue made from the project's PPD, jobs
+// submitted with lp, and checks on the bytes that reach the queue's backend after CUPS's pstops
+// and VQFilter.
+#include <cups/cups.h>
+#include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tests/e2e/cups/cupsd-sandbox.h"
+#include "tests/e2e/cups/ipp-job.h"
+#include "tests/e2e/cups/run-command.h"
+
+namespace vq::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kDataDir = fs::path(VQ_SOURCE_DIR) / "tests" / "e2e" / "cups" / "data";
+const fs::path kDocument = kDataDir / "two-pages.ps";
+constexpr std::string_view kQueue = "T4410";
+constexpr std::string_view kUel = "\x1b%-12345X";
+
+// Hex text of a string's bytes, as the Security pane writes names.
+std::string Hex(std::string_view text) {
+  std::string hex;
+  char digits[3];
+  for (unsigned char c : text) {
+    std::snprintf(digits, sizeof digits, "%02X", c);
+    hex += digits;
+  }
+  return hex;
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The lines of a byte stream, each with its line end.
+std::vector<std::string> Lines(const std::string& bytes) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < bytes.size()) {
+    std::size_t end = bytes.find('\n', start);
+    end = end == std::string::npos ? bytes.size() : end + 1;
+    lines.push_back(bytes.substr(start, end - start));
+    start = end;
+  }
+  return lines;
+}
+
+class CupsQueueTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    sandbox_ = new CupsdSandbox;
+    if (!sandbox_->Start(VQ_FILTER_PATH, kDataDir / "vqfile", setup_error_)) return;
+    const fs::path out = sandbox_->dir() / "out";
+    fs::create_directory(out);
+    // The backend runs as lp when the scheduler runs as root.
+    if (const passwd* lp = getpwnam("lp"); lp != nullptr && geteuid() == 0) {
+      if (chown(out.c_str(), lp->pw_uid, lp->pw_gid) != 0) setup_error_ = "chown failed";
+    }
+    const CommandResult added =
+        RunCommand({"lpadmin", "-h", sandbox_->server(), "-p", std::string(kQueue), "-E", "-v",
+                    "vqfile:" + out.string(), "-P", VQ_T4410_PPD_PATH});
+    if (added.exit_status != 0) setup_error_ = "lpadmin failed:\n" + added.output;
+  }
+
+  static void TearDownTestSuite() {
+    if (::testing::UnitTest::GetInstance()->failed_test_count() > 0) {
+      sandbox_->KeepFolder();
+      std::fprintf(stderr, "CUPS sandbox kept in %s\n", sandbox_->dir().c_str());
+    }
+    delete sandbox_;  // stops the scheduler
+    sandbox_ = nullptr;
+  }
+
+  void SetUp() override { ASSERT_TRUE(setup_error_.empty()) << setup_error_; }
+
+  // Submits the test document with lp; returns the job id, or 0 with a test failure.
+  static int Submit(const std::string& title, const std::vector<std::string>& options) {
+    std::vector<std::string> argv = {"lp", "-h", sandbox_->server(), "-d", std::string(kQueue),
+                                     "-t", title};
+    for (const std::string& option : options) {
+      argv.push_back("-o");
+      argv.push_back(option);
+    }
+    argv.push_back(kDocument.string());
+    const CommandResult submitted = RunCommand(argv);
+    const std::string prefix = "request id is " + std::string(kQueue) + "-";
+    const std::size_t at = submitted.output.find(prefix);
+    EXPECT_EQ(submitted.exit_status, 0) << submitted.output;
+    EXPECT_NE(at, std::string::npos) << submitted.output;
+    if (submitted.exit_status != 0 || at == std::string::npos) return 0;
+    return std::atoi(submitted.output.c_str() + at + prefix.size());
+  }
+
+  // Submits a job and returns the bytes its backend received (empty, with a failure, if none).
+  static std::string Print(const std::string& title, const std::vector<std::string>& options,
+                           int* job_id = nullptr) {
+    const int id = Submit(title, options);
+    if (job_id != nullptr) *job_id = id;
+    if (id == 0) return {};
+    const int state = WaitForJobEnd(sandbox_->port(), id, 30);
+    EXPECT_EQ(state, IPP_JSTATE_COMPLETED) << "job " << id << "\n" << sandbox_->ErrorLogTail();
+    return ReadFile(sandbox_->dir() / "out" / ("job-" + std::to_string(id) + ".prn"));
+  }
+
+  static CupsdSandbox* sandbox_;
+  static std::string setup_error_;
+};
+
+CupsdSandbox* CupsQueueTest::sandbox_ = nullptr;
+std::string CupsQueueTest::setup_error_;
+
+constexpr std::string_view kSecureKey = "00112233445566778899AABBCCDDEEFF";
+constexpr std::string_view kSectionKey = "A0A1A2A3A4A5A6A7A8A9AAABACADAEAF";
+constexpr std::string_view kUserKey = "F0E0D0C0B0A090807060504030201000";
+
+std::vector<std::string> SecurityOptions() {
+  return {"PrintModeT4410=Hold",
+          "HoldLocT4410=Controller",
+          "VQSecurePrintT4410=True",
+          "orvane.printers.T4410.secureKey=" + std::string(kSecureKey),
+          "VQSectionManagementT4410=True",
+          "orvane.printers.T4410.sectionName=" + Hex("Sales"),
+          "orvane.printers.T4410.sectionKey=" + std::string(kSectionKey),
+          "VQAuthenticationT4410=True",
+          "orvane.printers.T4410.userType=private",
+          "orvane.printers.T4410.userName=" + Hex("Jos\xC3\xA9"),
+          "orvane.printers.T4410.userKey=" + std::string(kUserKey),
+          "ColorConfig=None",
+          "TextScreen=2Line",
+          "ImageScreen=Stochastic"};
+}
+
+TEST_F(CupsQueueTest, HeaderCarriesTitleUserAndSecurityOptions) {
+  const std::string stream = Print("Quarterly report", SecurityOptions());
+  const std::string header = std::string(kUel) +
+                             "@PJL\n"
+                             "@PJL COMMENT \"HEADER ORVANE T4410/T3310 PS\"\n"
+                             "@PJL COMMENT \"Driver version : 2.2.0\"\n"
+                             "@PJL SET STRINGCODESET = UTF8\n"
+                             "@PJL SET JOBNAME = \"Quarterly report\"\n"
+                             "@PJL SET USERNAME = \"" +
+                             std::string(cupsUser()) +
+                             "\"\n"
+                             "@PJL SET VQCOETYPE = 2\n"
+                             "@PJL SET HOLD = VQHOLD\n"
+                             "@PJL SET HOLDLOC = CONTROLLER\n"
+                             "@PJL SET HOLDKEY2 = \"00112233445566778899AABBCCDDEEFF\"\n"
+                             "@PJL SET VQSECTIONNAME = \"Sales\"\n"
+                             "@PJL SET VQSECTIONKEY2 = \"A0A1A2A3A4A5A6A7A8A9AAABACADAEAF\"\n"
+                             "@PJL SET VQUSERNAME = \"Jos\xC3\xA9\"\n"
+                             "@PJL SET VQUSERKEY2 = \"F0E0D0C0B0A090807060504030201000\"\n"
+                             "@PJL SET COLORCONFIG = \"OFF\"\n"
+                             "@PJL SET SCREEN1 = LINE2\n"
+                             "@PJL SET SCREEN2 = STOCHASTIC\n"
+                             "@PJL ENTER LANGUAGE = POSTSCRIPT\n"
+                             "%!PS-Adobe-3.0\n";
+  EXPECT_EQ(stream.substr(0, header.size()), header);
+  ASSERT_GE(stream.size(), kUel.size());
+  EXPECT_EQ(stream.substr(stream.size() - kUel.size()), kUel);
+}
+
+// Print modes without secure print; HoldPrint never carries the job key.
+struct PrintModeCase {
+  std::string name;
+  std::vector<std::string> options;
+  std::string lines;  // what follows "@PJL SET VQCOETYPE = 2\n"
+};
+
+void PrintTo(const PrintModeCase& mode, std::ostream* os) {
+  *os << mode.name;
+}
+
+class PrintModeTest : public CupsQueueTest, public ::testing::WithParamInterface<PrintModeCase> {};
+
+TEST_P(PrintModeTest, GivesItsHoldAndSpoolLines) {
+  const std::string stream = Print("Mode " + GetParam().name, GetParam().options);
+  const std::string expected =
+      "@PJL SET VQCOETYPE = 2\n" + GetParam().lines + "@PJL SET COLORCONFIG = \"DEVICE\"\n";
+  EXPECT_NE(stream.find(expected), std::string::npos) << stream.substr(0, 600);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, PrintModeTest,
+    ::testing::Values(PrintModeCase{"Spool", {"PrintModeT4410=Spool"}, "@PJL SET SPOOL = ON\n"},
+                      PrintModeCase{"Normal", {"PrintModeT4410=Normal"}, "@PJL SET HOLD = OFF\n"},
+                      PrintModeCase{"HoldPrint",
+                                    {"PrintModeT4410=HoldPrint", "VQSecurePrintT4410=True",
+                                     "orvane.printers.T4410.secureKey=" + std::string(kSecureKey)},
+                                    "@PJL SET HOLD = VQHOLDANDPRINT\n@PJL SET HOLDLOC = ENGINE\n"},
+                      PrintModeCase{
+                          "PublicUser",
+                          {"VQAuthenticationT4410=true", "orvane.printers.T4410.userType=public",
+                           "orvane.printers.T4410.userName=" + Hex("alice"),
+                           "orvane.printers.T4410.userKey=" + std::string(kUserKey)},
+                          "@PJL SET VQUSERNAME = \"Public\"\n"}),
+    [](const auto& param_info) { return param_info.param.name; });
+
+// The page frames of a page layout, as "x y w h" with the placement scale in force.
+struct Frame {
+  float scale;
+  float x, y, w, h;
+};
+
+std::vector<Frame> FramesOf(const std::string& stream) {
+  std::vector<Frame> frames;
+  float scale = 1.0f;
+  for (const std::string& line : Lines(stream)) {
+    float tx = 0, ty = 0, sx = 0, sy = 0;
+    if (line.find("translate") != std::string::npos && line.find("scale") != std::string::npos &&
+        std::sscanf(line.c_str(), "%f %f translate %f %f scale", &tx, &ty, &sx, &sy) == 4) {
+      scale = sx;
+    }
+    Frame frame{scale, 0, 0, 0, 0};
+    if (line.find("ESPrs") != std::string::npos && line.find("Stroke") == std::string::npos &&
+        line.find("rectstroke") == std::string::npos &&
+        std::sscanf(line.c_str(), "%f %f %f %f ESPrs", &frame.x, &frame.y, &frame.w, &frame.h) ==
+            4) {
+      frames.push_back(frame);
+    }
+  }
+  return frames;
+}
+
+// The page-frame lines of a stream, line ends included.
+std::vector<std::string> FrameLines(const std::string& stream) {
+  std::vector<std::string> lines;
+  for (const std::string& line : Lines(stream)) {
+    if (line.find("ESPrs") != std::string::npos && line.find("Stroke") == std::string::npos &&
+        line.find("rectstroke") == std::string::npos) {
+      lines.push_back(line);
+    }
+  }
+  return lines;
+}
+
+TEST_F(CupsQueueTest, NUpPageBordersFromPstopsAreMovedInwardByOneOverScale) {
+  const std::string stream = Print("Two up", {"number-up=2", "page-border=single"});
+
+  // What pstops writes for this layout on its own, run directly on the same document.
+  const CommandResult serverbin = RunCommand({"cups-config", "--serverbin"});
+  ASSERT_EQ(serverbin.exit_status, 0);
+  const std::string pstops =
+      serverbin.output.substr(0, serverbin.output.find_last_not_of("\n") + 1) + "/filter/pstops";
+  const CommandResult direct =
+      RunCommand({"env", std::string("PPD=") + VQ_T4410_PPD_PATH, pstops, "1", "user", "Two up",
+                  "1", "number-up=2 page-border=single", kDocument.string()});
+  ASSERT_EQ(direct.exit_status, 0) << direct.output;
+  const std::vector<Frame> frames = FramesOf(direct.output);
+  ASSERT_FALSE(frames.empty()) << direct.output;
+
+  std::vector<std::string> expected;
+  for (const Frame& f : frames) {
+    ASSERT_LT(f.scale, 1.0f);  // two pages per sheet are scaled down
+    const float d = 1.0f / f.scale;
+    char line[160];
+    std::snprintf(line, sizeof line, "%.2f %.2f %.2f %.2f ESPrs\r\n", f.x + d, f.y + d,
+                  f.w + (-2 * d), f.h + (-2 * d));
+    expected.emplace_back(line);
+  }
+  EXPECT_EQ(FrameLines(stream), expected);
+  ASSERT_GE(stream.size(), kUel.size());
+  EXPECT_EQ(stream.substr(stream.size() - kUel.size()), kUel);
+}
+
+TEST_F(CupsQueueTest, PstopsRunsBeforeVQFilter) {
+  int id = 0;
+  const std::string stream = Print("Order", {}, &id);
+  // pstops writes the PPD's setup code into the document; the test document has none.
+  EXPECT_NE(stream.find("%%BeginFeature: *PageSize A4"), std::string::npos);
+  const std::string log = ReadFile(sandbox_->dir() / "log" / "error_log");
+  const std::string job = "[Job " + std::to_string(id) + "] Started filter ";
+  const std::size_t pstops =
+      log.find(job + (sandbox_->dir() / "bin" / "filter" / "pstops").string());
+  const std::size_t vqfilter =
+      log.find(job + (sandbox_->dir() / "bin" / "filter" / "VQFilter").string());
+  ASSERT_NE(pstops, std::string::npos) << sandbox_->ErrorLogTail();
+  ASSERT_NE(vqfilter, std::string::npos) << sandbox_->ErrorLogTail();
+  EXPECT_LT(pstops, vqfilter);
+}
+
+// The scheduler keeps job options with the job; only the owner (and administrators) may read
+// the credentials back, while ordinary options stay visible to everyone.
+TEST_F(CupsQueueTest, CredentialOptionsArePrivateToOtherUsers) {
+  int id = 0;
+  Print("Private", SecurityOptions(), &id);
+  ASSERT_NE(id, 0);
+  const auto owner = GetJobAttributes(sandbox_->port(), id, cupsUser());
+  const auto other = GetJobAttributes(sandbox_->port(), id, "mallory");
+  ASSERT_TRUE(owner.has_value());
+  ASSERT_TRUE(other.has_value());
+  ASSERT_TRUE(other->contains("PrintModeT4410"));
+  EXPECT_EQ(other->at("PrintModeT4410"), "Hold");
+  for (std::string_view name : {"secureKey", "sectionKey", "userKey", "userName", "sectionName"}) {
+    const std::string option = "orvane.printers.T4410." + std::string(name);
+    EXPECT_TRUE(owner->contains(option)) << option;
+    EXPECT_FALSE(other->contains(option)) << option << "=" << other->at(option);
+  }
+}
+
+}  // namespace
+}  // namespace vq::e2e

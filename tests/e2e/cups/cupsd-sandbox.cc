@@ -1,0 +1,175 @@
+// Starts scripts/cupsd-sandbox.sh as a child that the kernel ends with the test process, waits for
+// the scheduler to answer, and stops it by its process id.
+#include "tests/e2e/cups/cupsd-sandbox.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string_view>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "tests/e2e/cups/run-command.h"
+
+namespace vq::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+
+// A port that nothing listens on now: the kernel's choice for a socket bound to port 0.
+int FreeLoopbackPort() {
+  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return 0;
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = 0;
+  socklen_t length = sizeof address;
+  int port = 0;
+  if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+      getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
+    port = ntohs(address.sin_port);
+  }
+  close(fd);
+  return port;
+}
+
+// A new folder under the system's temporary folder.
+std::filesystem::path MakeTempFolder() {
+  std::error_code ec;
+  std::string pattern = (std::filesystem::temp_directory_path(ec) / "vq-cupsd-XXXXXX").string();
+  if (ec) pattern = "/tmp/vq-cupsd-XXXXXX";
+  if (mkdtemp(pattern.data()) == nullptr) return {};
+  return pattern;
+}
+
+}  // namespace
+
+CupsdSandbox::~CupsdSandbox() {
+  Stop();
+  if (!dir_.empty() && !keep_folder_) {
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+}
+
+bool CupsdSandbox::Start(const std::filesystem::path& filter, const std::filesystem::path& backend,
+                         std::string& error) {
+  dir_ = MakeTempFolder();
+  if (dir_.empty()) {
+    error = "cannot make a temporary folder";
+    return false;
+  }
+  const std::filesystem::path script =
+      std::filesystem::path(VQ_SOURCE_DIR) / "scripts" / "cupsd-sandbox.sh";
+  const std::string log = (dir_ / "sandbox.log").string();
+
+  // Another process may take the port between the probe and the scheduler's bind: try again.
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    port_ = FreeLoopbackPort();
+    if (port_ == 0) {
+      error = "no free loopback port";
+      return false;
+    }
+    std::vector<std::string> argv = {
+        "/bin/bash",           script.string(), "--dir",         dir_.string(), "--port",
+        std::to_string(port_), "--filter",      filter.string(), "--backend",   backend.string()};
+    std::vector<char*> args;
+    for (std::string& arg : argv) args.push_back(arg.data());
+    args.push_back(nullptr);
+
+    const pid_t parent = getpid();
+    pid_ = fork();
+    if (pid_ == 0) {
+      // The scheduler must not outlive the test, whatever ends the test.
+      prctl(PR_SET_PDEATHSIG, SIGTERM);
+      if (getppid() != parent) _exit(1);
+      const int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+      if (fd >= 0) {
+        dup2(fd, STDOUT_FILENO);
+        dup2(fd, STDERR_FILENO);
+      }
+      const int null_fd = open("/dev/null", O_RDONLY);
+      if (null_fd >= 0) dup2(null_fd, STDIN_FILENO);
+      execv(args[0], args.data());
+      _exit(127);
+    }
+    if (pid_ < 0) {
+      error = "fork failed";
+      return false;
+    }
+
+    // lpstat -r exits with 0 even when nothing answers: its words tell.
+    const auto deadline = std::chrono::steady_clock::now() + 15s;
+    while (Running() && std::chrono::steady_clock::now() < deadline) {
+      const CommandResult status = RunCommand({"lpstat", "-h", server(), "-r"});
+      if (status.output.find("is running") != std::string::npos &&
+          status.output.find("not running") == std::string::npos) {
+        return true;
+      }
+      std::this_thread::sleep_for(50ms);
+    }
+    const bool exited = !Running();
+    Stop();
+    if (!exited) break;  // it ran but never answered: another try would not help
+  }
+  std::ifstream in(log);
+  std::stringstream text;
+  text << in.rdbuf();
+  error = "the scheduler did not come up on port " + std::to_string(port_) + "\n" + text.str() +
+          ErrorLogTail();
+  return false;
+}
+
+bool CupsdSandbox::Running() {
+  if (pid_ <= 0) return false;
+  int status = 0;
+  const pid_t done = waitpid(pid_, &status, WNOHANG);
+  if (done == pid_ || (done < 0 && errno == ECHILD)) {
+    pid_ = -1;
+    return false;
+  }
+  return true;
+}
+
+void CupsdSandbox::Stop() {
+  if (pid_ <= 0) return;
+  kill(pid_, SIGTERM);
+  const auto deadline = std::chrono::steady_clock::now() + 5s;
+  while (Running() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(20ms);
+  }
+  if (pid_ > 0) {
+    kill(pid_, SIGKILL);
+    while (waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    pid_ = -1;
+  }
+}
+
+std::string CupsdSandbox::server() const {
+  return "127.0.0.1:" + std::to_string(port_);
+}
+
+std::string CupsdSandbox::ErrorLogTail(std::size_t max_bytes) const {
+  std::ifstream in(dir_ / "log" / "error_log", std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string log = text.str();
+  if (log.size() > max_bytes) log = log.substr(log.size() - max_bytes);
+  return "--- end of the scheduler's error_log ---\n" + log;
+}
+
+}  // namespace vq::e2e

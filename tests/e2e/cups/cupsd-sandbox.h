@@ -1,0 +1,48 @@
+// A throw-away CUPS scheduler for the end-to-end test: scripts/cupsd-sandbox.sh in a temporary
+// folder on a free loopback port, stopped by its process id when the object goes, and killed by
+// the kernel if the test process dies first.
+#pragma once
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <string>
+
+namespace vq::e2e {
+
+class CupsdSandbox {
+ public:
+  CupsdSandbox() = default;
+  ~CupsdSandbox();
+  CupsdSandbox(const CupsdSandbox&) = delete;
+  CupsdSandbox& operator=(const CupsdSandbox&) = delete;
+
+  // Starts the scheduler offering `filter` and `backend`; waits until it answers. On failure,
+  // returns false with the reason in `error` (and stops whatever was started).
+  bool Start(const std::filesystem::path& filter, const std::filesystem::path& backend,
+             std::string& error);
+
+  // Stops the scheduler (SIGTERM, then SIGKILL if it lingers) and reaps it.
+  void Stop();
+
+  // "127.0.0.1:PORT", for the -h option of the CUPS commands.
+  std::string server() const;
+  int port() const { return port_; }
+  const std::filesystem::path& dir() const { return dir_; }
+
+  // Keeps the folder (for a look after a failed test) instead of deleting it.
+  void KeepFolder() { keep_folder_ = true; }
+
+  // The end of the scheduler's error log, for failure messages.
+  std::string ErrorLogTail(std::size_t max_bytes = 6000) const;
+
+ private:
+  bool Running();
+
+  std::filesystem::path dir_;
+  int port_ = 0;
+  pid_t pid_ = -1;
+  bool keep_folder_ = false;
+};
+
+}  // namespace vq::e2e
