@@ -7,6 +7,9 @@
 #include "platform/cf/cf-base.h"
 #include "platform/printing/print-ticket.h"
 
+// Keywords and texts come out as length-prefixed strings: every StringPtr output below must
+// hold 256 bytes (a Str255).
+
 // An open compiled PPD. Indexes handed out through a context stay valid until it is closed.
 typedef struct VQPPDContext* PPDContextViel;
 
