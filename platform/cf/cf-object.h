@@ -20,6 +20,7 @@ enum TypeID : CFTypeID {
   kUUIDTypeID,
   kURLTypeID,
   kBundleTypeID,
+  kDateTypeID,
 };
 
 class Object {

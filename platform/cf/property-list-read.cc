@@ -1,5 +1,5 @@
 // Reading XML property lists: the plist document (with or without its DOCTYPE) into strings,
-// numbers, booleans, data, arrays and dictionaries. Dates are read as their ISO 8601 text.
+// numbers, booleans, data, arrays, dictionaries and dates (kept as their text).
 #include <pugixml.hpp>
 
 #include <cerrno>
@@ -15,6 +15,7 @@
 #include "platform/cf/cf-number.h"
 #include "platform/cf/cf-property-list.h"
 #include "platform/cf/cf-string-object.h"
+#include "platform/cf/property-list-date.h"
 #include "platform/cf/scoped-cf.h"
 
 namespace {
@@ -176,7 +177,12 @@ CFPropertyListRef Reader::Read(const pugi::xml_node& element, int depth) {
   if (name == "dict") return ReadDict(element, depth);
   if (name == "array") return ReadArray(element, depth);
   if (HasChildElements(element)) return Fail("element <" + name + "> holds elements");
-  if (name == "string" || name == "date") return ReadString(element);
+  if (name == "string") return ReadString(element);
+  if (name == "date") {
+    std::u16string text;
+    if (!vq::cf::FromUTF8(Trimmed(TextOf(element)), &text)) return Fail("bad date");
+    return new vq::cf::Date(std::move(text));
+  }
   if (name == "integer") return ReadInteger(element);
   if (name == "real") return ReadReal(element);
   if (name == "true") return kCFBooleanTrue;

@@ -17,6 +17,7 @@
 #include "platform/cf/cf-number.h"
 #include "platform/cf/cf-property-list.h"
 #include "platform/cf/cf-string-object.h"
+#include "platform/cf/property-list-date.h"
 
 namespace {
 
@@ -81,6 +82,11 @@ bool Write(CFPropertyListRef value, pugi::xml_node parent, int depth) {
   if (type == CFStringGetTypeID()) {
     parent.append_child("string").text().set(
         vq::cf::ToUTF8(vq::cf::TextOf(static_cast<CFStringRef>(value))).c_str());
+    return true;
+  }
+  if (type == vq::cf::Date::kTypeID) {
+    parent.append_child("date").text().set(
+        vq::cf::ToUTF8(static_cast<const vq::cf::Date*>(value)->text).c_str());
     return true;
   }
   if (type == CFNumberGetTypeID()) return WriteNumber(static_cast<CFNumberRef>(value), parent);

@@ -18,9 +18,6 @@ for name in ("plistlib-written.plist", "hand-written.plist"):
             expected = plistlib.load(f)
         with open(written, "rb") as f:
             got = plistlib.load(f)
-    # Dates are kept as their text by the layer.
-    if isinstance(expected, dict) and "date" in expected:
-        expected["date"] = expected["date"].strftime("%Y-%m-%dT%H:%M:%SZ")
     if got != expected:
         print(f"{name}: plistlib reads a different value\n{got}\n!=\n{expected}")
         failed += 1

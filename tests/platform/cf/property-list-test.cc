@@ -98,7 +98,9 @@ TEST(PropertyListRead, HandWrittenEntitiesCDataAndWhiteSpace) {
   EXPECT_TRUE(StringIs(Get(plist.get(), "space"), " "));
   EXPECT_EQ(Integer(Get(plist.get(), "hex")), 16);
   EXPECT_EQ(Integer(Get(plist.get(), "min")), INT64_MIN);
-  EXPECT_TRUE(StringIs(Get(plist.get(), "date"), "2024-05-01T12:00:00Z"));
+  ScopedCF<CFStringRef> date(CFCopyDescription(Get(plist.get(), "date")));
+  EXPECT_NE(CFGetTypeID(Get(plist.get(), "date")), CFStringGetTypeID());
+  EXPECT_TRUE(StringIs(date.get(), "2024-05-01T12:00:00Z"));
   const UInt8 hello[] = {'H', 'e', 'l', 'l', 'o'};
   ScopedCF<CFDataRef> data(CFDataCreate(nullptr, hello, 5));
   EXPECT_TRUE(CFEqual(Get(plist.get(), "data"), data.get()));
@@ -118,6 +120,9 @@ TEST(PropertyListWrite, RoundTripsToAnEqualValue) {
         << text;
     ScopedCF<CFPropertyListRef> back = Parse(text, kCFPropertyListImmutable);
     EXPECT_TRUE(CFEqual(back.get(), plist.get())) << name << "\n" << text;
+    if (std::string(name) == "hand-written.plist") {
+      EXPECT_NE(text.find("<date>2024-05-01T12:00:00Z</date>"), std::string::npos);
+    }
     // Writing again gives the same bytes: keys are written sorted.
     ScopedCF<CFDataRef> again(CFPropertyListCreateXMLData(nullptr, back.get()));
     EXPECT_TRUE(CFEqual(again.get(), xml.get()));
