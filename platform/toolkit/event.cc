@@ -1,0 +1,95 @@
+// Event handlers, event parameters and the delivery of an event to a target's handlers.
+#include "platform/toolkit/event.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/toolkit/event-internal.h"
+
+bool VQEventHandler::Takes(UInt32 eventClass, UInt32 eventKind) const {
+  return std::any_of(types.begin(), types.end(), [&](const EventTypeSpec& type) {
+    return type.eventClass == eventClass && type.eventKind == eventKind;
+  });
+}
+
+EventHandlerUPP NewEventHandlerUPP(EventHandlerProcPtr proc) {
+  return proc;
+}
+
+EventTargetRef GetControlEventTarget(ControlRef control) {
+  return VQIsLive(control) ? &control->target : nullptr;
+}
+
+OSStatus InstallEventHandler(EventTargetRef target, EventHandlerUPP handler, ItemCount typeCount,
+                             const EventTypeSpec* types, void* userData, EventHandlerRef* outRef) {
+  if (outRef) *outRef = nullptr;
+  if (!VQIsLive(target) || !handler || typeCount == 0 || !types) return paramErr;
+  auto installed = std::make_unique<VQEventHandler>();
+  installed->proc = handler;
+  installed->types.assign(types, types + typeCount);
+  installed->userData = userData;
+  if (outRef) *outRef = installed.get();
+  target->handlers.push_back(std::move(installed));
+  return noErr;
+}
+
+UInt32 GetEventClass(EventRef event) {
+  return event ? event->eventClass : 0;
+}
+
+UInt32 GetEventKind(EventRef event) {
+  return event ? event->eventKind : 0;
+}
+
+OSStatus GetEventParameter(EventRef event, EventParamName name, EventParamType desiredType,
+                           EventParamType* outActualType, ByteCount bufferSize,
+                           ByteCount* outActualSize, void* outData) {
+  if (!event) return paramErr;
+  auto it = event->parameters.find(name);
+  if (it == event->parameters.end()) return eventParameterNotFoundErr;
+  const VQEventParameter& parameter = it->second;
+  if (desiredType != typeWildCard && desiredType != parameter.type) {
+    return eventParameterNotFoundErr;
+  }
+  if (outActualType) *outActualType = parameter.type;
+  if (outActualSize) *outActualSize = parameter.bytes.size();
+  if (!outData) return noErr;
+  // A parameter is handed over whole or not at all: a short buffer would leave a caller with
+  // a truncated control reference.
+  if (bufferSize < parameter.bytes.size()) return errDataSizeMismatch;
+  if (!parameter.bytes.empty()) {
+    std::memcpy(outData, parameter.bytes.data(), parameter.bytes.size());
+  }
+  return noErr;
+}
+
+OSStatus SetEventParameter(EventRef event, EventParamName name, EventParamType type, ByteCount size,
+                           const void* data) {
+  if (!event || (size > 0 && !data)) return paramErr;
+  VQEventParameter& parameter = event->parameters[name];
+  parameter.type = type;
+  const auto* bytes = static_cast<const unsigned char*>(data);
+  parameter.bytes.assign(bytes, bytes + size);
+  return noErr;
+}
+
+OSStatus VQSendEventToTarget(VQEventTarget* target, VQEvent* event) {
+  // Handlers may install further handlers (or dispose of the control) while the event is
+  // delivered, so the handlers to call are chosen before the first call.
+  struct Call {
+    EventHandlerUPP proc;
+    void* userData;
+  };
+  std::vector<Call> calls;
+  for (auto it = target->handlers.rbegin(); it != target->handlers.rend(); ++it) {
+    if ((*it)->Takes(event->eventClass, event->eventKind)) {
+      calls.push_back({(*it)->proc, (*it)->userData});
+    }
+  }
+  VQEventHandlerCall handlerCall{target};
+  for (const Call& call : calls) {
+    OSStatus status = call.proc(&handlerCall, event, call.userData);
+    if (status != eventNotHandledErr) return status;
+  }
+  return eventNotHandledErr;
+}

@@ -1,0 +1,11 @@
+// The user's side of nib loading: why the latest window description failed to load.
+#pragma once
+
+#include <string>
+
+namespace vq::toolkit {
+
+// The message of the latest failed nib load ("PATH: line N: ..."), empty when none failed.
+std::string LastNibError();
+
+}  // namespace vq::toolkit
