@@ -1,0 +1,111 @@
+// vqdialog: plays the print dialog for the driver's pane plug-ins. It builds the session from
+// the PPD and the dialog's settings, loads and initialises the panes, makes the user's choices
+// as clicks, synchronises, presses Print, and shows the panes, prints the job options or runs
+// the job through VQFilter.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "host/command-line.h"
+#include "host/default-paths.h"
+#include "host/filter-run.h"
+#include "host/job-options.h"
+#include "host/pane-view.h"
+#include "host/print-dialog.h"
+#include "host/settings-file.h"
+
+namespace {
+
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "vqdialog: %s\n", message.c_str());
+  return 1;
+}
+
+// The job's name: --title, else the job file's name for print, else "Untitled".
+std::string JobTitle(const vq::host::DialogOptions& options) {
+  if (options.title) return *options.title;
+  if (options.command == vq::host::Command::kPrint) {
+    return options.jobFile.substr(options.jobFile.find_last_of('/') + 1);
+  }
+  return "Untitled";
+}
+
+// The job options string; names that cannot be option names are reported and left out.
+std::string OptionsText(vq::host::PrintDialog& dialog, const std::string& title) {
+  std::vector<std::string> dropped;
+  std::string text = vq::host::FormatJobOptions(dialog.JobOptions(title), &dropped);
+  for (const std::string& name : dropped) {
+    std::fprintf(stderr, "vqdialog: left out the setting \"%s\": not an option name\n",
+                 name.c_str());
+  }
+  return text;
+}
+
+int Run(const vq::host::DialogOptions& options) {
+  using vq::host::Command;
+  const vq::host::DefaultPaths defaults = vq::host::FindDefaultPaths();
+  const std::string ppd = options.ppd.empty() ? defaults.ppd : options.ppd;
+  const std::string plugins = options.plugins.empty() ? defaults.plugins : options.plugins;
+  const std::string filter = options.filter.empty() ? defaults.filter : options.filter;
+
+  vq::host::PrintDialog dialog;
+  std::string error;
+  if (!dialog.Open(options, ppd, plugins, &error)) return Fail(error);
+  bool paneFailed = false;
+  for (const auto& pane : dialog.panes()) paneFailed = paneFailed || pane->initStatus != 0;
+  for (const std::string& warning : dialog.warnings()) Fail(warning);
+  if (paneFailed && options.command != Command::kShow) {
+    return Fail("a pane could not be initialised; nothing is printed");
+  }
+
+  for (const vq::host::KeywordChoice& choice : options.choices) {
+    if (!dialog.Choose(choice, &error)) return Fail("refused " + error);
+  }
+  dialog.SyncAll();
+
+  if (options.command == Command::kShow) {
+    std::vector<vq::host::PaneView> views;
+    for (const auto& pane : dialog.panes()) views.push_back(ViewPane(&dialog, pane.get()));
+    dialog.SyncAll();
+    const std::string text = options.json ? FormatPanesJson(views) : FormatPanesText(views);
+    std::fputs(text.c_str(), stdout);
+  }
+  if (!options.saveSettings.empty() &&
+      !vq::host::SaveSettings(options.saveSettings, dialog.PrintSettingsDict(), &error)) {
+    return Fail(error);
+  }
+  if (options.command == Command::kOptions) {
+    std::printf("%s\n", OptionsText(dialog, JobTitle(options)).c_str());
+  } else if (options.command == Command::kPrint) {
+    if (!dialog.PressPrint()) return Fail("a pane stopped printing");
+    vq::host::FilterJob job;
+    job.filter = filter;
+    job.ppd = ppd;
+    job.user = options.user ? *options.user : vq::host::ProcessUserName();
+    job.title = JobTitle(options);
+    job.options = OptionsText(dialog, job.title);
+    job.jobFile = options.jobFile;
+    job.output = options.output;
+    const int status = vq::host::RunFilter(job, &error);
+    if (status < 0) return Fail(error);
+    if (status != 0) return Fail("VQFilter ended with status " + std::to_string(status));
+  }
+  return paneFailed ? 1 : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv, argv + argc);
+  vq::host::DialogOptions options;
+  std::string error;
+  if (!vq::host::ParseCommandLine(args, &options, &error)) {
+    std::fprintf(stderr, "vqdialog: %s\n%s", error.c_str(), vq::host::UsageText());
+    return 2;
+  }
+  if (options.command == vq::host::Command::kHelp) {
+    std::fputs(vq::host::UsageText(), stdout);
+    return 0;
+  }
+  return Run(options);
+}

@@ -1,0 +1,156 @@
+// Reading a pane's controls into views, and writing the views as text or JSON.
+#include "host/pane-view.h"
+
+#include <algorithm>
+
+#include "host/control-walk.h"
+#include "host/json-text.h"
+#include "platform/toolkit/toolkit.h"
+
+namespace vq::host {
+namespace {
+
+std::string WithoutColon(std::string text) {
+  if (!text.empty() && text.back() == ':') text.pop_back();
+  return text;
+}
+
+// The view of one pop-up or check box; label is the text shown for it.
+ControlView ViewControl(const PpdLookup& ppd, ControlRef control, const std::string& label) {
+  ControlView view;
+  const auto main = static_cast<SInt16>(GetControlReference(control) & 0xFFFF);
+  view.keyword = ppd.MainKeyword(main);
+  view.label = WithoutColon(label.empty() ? view.keyword : label);
+  view.enabled = IsControlEnabled(control);
+  const std::vector<PpdChoice> choices = ppd.Choices(main);
+  if (KindOf(control) == ShownKind::kPopup) {
+    view.kind = "pop-up";
+    MenuRef menu = GetControlPopupMenuHandle(control);
+    const UInt16 items = CountMenuItems(menu);
+    for (UInt16 item = 1; item <= items; ++item) {
+      ChoiceView choice;
+      choice.name = MenuItemText(menu, item);
+      if (item <= choices.size()) choice.keyword = choices[item - 1U].keyword;
+      choice.enabled = IsMenuItemEnabled(menu, item);
+      view.choices.push_back(choice);
+    }
+    const SInt16 value = GetControlValue(control);
+    view.current = value > 0 ? static_cast<std::size_t>(value - 1) : 0;
+  } else {
+    view.kind = "check box";
+    for (std::size_t k = 0; k < std::min<std::size_t>(choices.size(), 2); ++k) {
+      view.choices.push_back({choices[k].keyword, choices[k].displayName, view.enabled});
+    }
+    view.current = GetControlValue(control) != 0 ? 1 : 0;
+  }
+  return view;
+}
+
+}  // namespace
+
+PaneView ViewPane(PrintDialog* dialog, DialogPane* pane) {
+  PaneView view;
+  view.title = pane->title;
+  view.kind = pane->kind;
+  view.status = pane->initStatus;
+  if (!pane->prologued) return view;
+  if (pane->initStatus == 0) dialog->SwitchTo(pane);
+
+  // Each pop-up is embedded right before its label; a check box is its own label.
+  struct Placed {
+    Rect bounds;
+    ControlView view;
+  };
+  std::vector<Placed> placed;
+  const std::vector<ControlRef> children = SubControls(pane->userPane);
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    ControlRef control = children[i];
+    const ShownKind kind = KindOf(control);
+    if ((kind != ShownKind::kPopup && kind != ShownKind::kCheckBox) || !IsShown(control)) continue;
+    std::string label = ControlText(control);
+    if (kind == ShownKind::kPopup) {
+      label.clear();
+      if (i + 1 < children.size() && KindOf(children[i + 1]) == ShownKind::kLabel) {
+        label = ControlText(children[i + 1]);
+      }
+    }
+    Rect bounds{};
+    GetControlBounds(control, &bounds);
+    placed.push_back({bounds, ViewControl(dialog->ppd(), control, label)});
+  }
+  // Layout order: top to bottom, then left to right.
+  std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) {
+    return a.bounds.top != b.bounds.top ? a.bounds.top < b.bounds.top
+                                        : a.bounds.left < b.bounds.left;
+  });
+  for (Placed& p : placed) view.controls.push_back(std::move(p.view));
+  view.summary = dialog->Summary(pane);
+  return view;
+}
+
+std::string FormatPanesText(const std::vector<PaneView>& panes) {
+  std::string out;
+  for (const PaneView& pane : panes) {
+    out += "== " + pane.title + " (" + pane.kind + ")";
+    if (pane.status != 0) out += " status " + std::to_string(pane.status);
+    out += " ==\n";
+    for (const ControlView& control : pane.controls) {
+      out +=
+          control.label + ": " + control.kind + ", " + (control.enabled ? "enabled" : "disabled");
+      if (control.current < control.choices.size()) {
+        const ChoiceView& current = control.choices[control.current];
+        out += ", " + control.keyword + "=" + current.keyword + " \"" + current.name + "\"";
+      }
+      out += "\n";
+      for (std::size_t k = 0; k < control.choices.size(); ++k) {
+        const ChoiceView& choice = control.choices[k];
+        out += std::string(k == control.current ? "    * " : "      ") + choice.keyword + " \"" +
+               choice.name + "\"" + (choice.enabled ? "" : " (disabled)") + "\n";
+      }
+    }
+    out += "Summary:\n";
+    for (const auto& [title, value] : pane.summary) out += "  " + title + ": " + value + "\n";
+    out += "\n";
+  }
+  return out;
+}
+
+std::string FormatPanesJson(const std::vector<PaneView>& panes) {
+  std::string out = "{\"panes\": [";
+  for (std::size_t p = 0; p < panes.size(); ++p) {
+    const PaneView& pane = panes[p];
+    out += p ? ",\n  " : "\n  ";
+    out += "{\"title\": " + JsonQuote(pane.title) + ", \"kind\": " + JsonQuote(pane.kind) +
+           ", \"status\": " + std::to_string(pane.status) + ",\n   \"controls\": [";
+    for (std::size_t c = 0; c < pane.controls.size(); ++c) {
+      const ControlView& control = pane.controls[c];
+      out += c ? ",\n    " : "\n    ";
+      out += "{\"label\": " + JsonQuote(control.label) + ", \"kind\": " + JsonQuote(control.kind) +
+             ", \"keyword\": " + JsonQuote(control.keyword) +
+             ", \"enabled\": " + (control.enabled ? "true" : "false");
+      if (control.current < control.choices.size()) {
+        const ChoiceView& current = control.choices[control.current];
+        out += ", \"current\": {\"keyword\": " + JsonQuote(current.keyword) +
+               ", \"name\": " + JsonQuote(current.name) + "}";
+      }
+      out += ", \"choices\": [";
+      for (std::size_t k = 0; k < control.choices.size(); ++k) {
+        const ChoiceView& choice = control.choices[k];
+        out += (k ? ", " : "") + std::string("{\"keyword\": ") + JsonQuote(choice.keyword) +
+               ", \"name\": " + JsonQuote(choice.name) +
+               ", \"enabled\": " + (choice.enabled ? "true" : "false") + "}";
+      }
+      out += "]}";
+    }
+    out += "],\n   \"summary\": [";
+    for (std::size_t s = 0; s < pane.summary.size(); ++s) {
+      out += (s ? ", " : "") + std::string("{\"title\": ") + JsonQuote(pane.summary[s].first) +
+             ", \"value\": " + JsonQuote(pane.summary[s].second) + "}";
+    }
+    out += "]}";
+  }
+  out += "\n]}\n";
+  return out;
+}
+
+}  // namespace vq::host

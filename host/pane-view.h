@@ -1,0 +1,44 @@
+// What a person sees of a pane: its title, its shown controls in layout order with their
+// choices and enabled states, and its summary.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "host/print-dialog.h"
+
+namespace vq::host {
+
+struct ChoiceView {
+  std::string keyword;
+  std::string name;  // display name
+  bool enabled = true;
+};
+
+struct ControlView {
+  std::string label;    // the label's text without its trailing ":"
+  std::string kind;     // "pop-up" or "check box"
+  std::string keyword;  // the PPD main keyword the control shows
+  bool enabled = true;
+  std::size_t current = 0;  // list position of the current choice
+  std::vector<ChoiceView> choices;
+};
+
+struct PaneView {
+  std::string title;
+  std::string kind;
+  OSStatus status = 0;  // Initialize's status
+  std::vector<ControlView> controls;
+  std::vector<std::pair<std::string, std::string>> summary;
+};
+
+// Shows the pane (opening it as the dialog does) and reads it.
+PaneView ViewPane(PrintDialog* dialog, DialogPane* pane);
+
+// The views as text, one block per pane.
+std::string FormatPanesText(const std::vector<PaneView>& panes);
+// The views as one JSON document: {"panes": [{title, kind, status, controls, summary}]}.
+std::string FormatPanesJson(const std::vector<PaneView>& panes);
+
+}  // namespace vq::host

@@ -1,0 +1,51 @@
+// The host's view of the printer's PPD through the compiled-PPD library: an option's choices
+// in the order the panes list them, its default, and whether it is an installable option.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/ppd/compiled-ppd.h"
+#include "platform/printing/print-ticket.h"
+
+namespace vq::host {
+
+// One listed choice of an option.
+struct PpdChoice {
+  std::string keyword;      // option keyword
+  std::string displayName;  // the PPD's text for it, a leading "-" or "- " removed
+  SInt16 optionIndex = 0;
+};
+
+// An open compiled PPD, closed when the object goes.
+class PpdLookup {
+ public:
+  PpdLookup() = default;
+  PpdLookup(const PpdLookup&) = delete;
+  PpdLookup& operator=(const PpdLookup&) = delete;
+  ~PpdLookup();
+
+  // Opens the PPD named by the printer-info ticket; the open's status.
+  OSStatus Open(PMTicketRef printerInfo);
+
+  // The main index of keyword, 0 when the PPD lacks it.
+  SInt16 MainIndex(const std::string& keyword) const;
+  // The main keyword of a main index, empty when unknown.
+  std::string MainKeyword(SInt16 mainIndex) const;
+  // The choices of a main, in list order: choices whose record or text cannot be read are
+  // not listed, as the panes leave them out of their menus.
+  std::vector<PpdChoice> Choices(SInt16 mainIndex) const;
+  // The list position of the choice keyword (exact match), or nothing.
+  std::optional<std::size_t> Position(SInt16 mainIndex, const std::string& keyword) const;
+  // The keyword of the main's PPD default choice, empty when none.
+  std::string DefaultKeyword(SInt16 mainIndex) const;
+  // True when the main is one of the PPD's installable options.
+  bool IsInstallable(SInt16 mainIndex) const;
+
+ private:
+  PPDContextViel context_ = nullptr;
+  PPDFileSpec spec_{};
+};
+
+}  // namespace vq::host

@@ -1,0 +1,402 @@
+// The dialog's life: building the session and window, loading and initialising the panes,
+// switching between them, the user's choices as clicks, synchronising and Print.
+#include "host/print-dialog.h"
+
+#include <algorithm>
+
+#include "host/cf-text.h"
+#include "host/control-walk.h"
+#include "host/job-options.h"
+#include "host/settings-file.h"
+#include "platform/cf/cf.h"
+#include "platform/printing/print-keys.h"
+#include "platform/printing/session-setup.h"
+#include "platform/toolkit/toolkit.h"
+
+namespace vq::host {
+namespace {
+
+// Where a pane stands in the dialog: the order the driver's panes are documented in, then
+// any other pane by kind.
+int PaneRank(const std::string& kind) {
+  static const char* const kOrder[] = {
+      "orvane.print.pde.T4410.Setup", "orvane.print.pde.T4410.Finishing",
+      "orvane.print.pde.T4410.ImageLayout", "orvane.print.pde.T4410.Security"};
+  for (int i = 0; i < 4; ++i) {
+    if (kind == kOrder[i]) return i;
+  }
+  return 4;
+}
+
+const char* DuplexKeyword(int duplex) {
+  switch (duplex) {
+    case 2:
+      return "DuplexNoTumble";
+    case 3:
+      return "DuplexTumble";
+    default:
+      return "None";
+  }
+}
+
+// The PPD options that the dialog's standard settings stand for.
+bool IsStandardKeyword(const std::string& keyword) {
+  return keyword == "PageSize" || keyword == "Collate" || keyword == "Duplex" ||
+         keyword == "InputSlot" || keyword == "ManualFeed";
+}
+
+std::string Quoted(const std::string& text) {
+  return "\"" + text + "\"";
+}
+
+}  // namespace
+
+PrintDialog::~PrintDialog() {
+  for (auto& pane : panes_) {
+    if (pane->prologued) pane->plugin.pane->vtable->Terminate(pane->context, 0);
+    ReleasePanePlugin(&pane->plugin);
+  }
+  panes_.clear();
+  if (window_) DisposeWindow(window_);
+  if (session_) VQSessionRelease(session_);
+}
+
+bool PrintDialog::Open(const DialogOptions& options, const std::string& ppd,
+                       const std::string& pluginDir, std::string* error) {
+  if (!BuildSession(options, ppd, error) || !ApplyStandardSettings(options, error)) return false;
+  if (!options.settings.empty() && !LoadSettings(options.settings, PrintSettingsDict(), error)) {
+    return false;
+  }
+
+  std::vector<PanePlugin> plugins;
+  if (!LoadPanePlugins(pluginDir, &plugins, &warnings_, error)) return false;
+  ControlRef firstUserPane = nullptr;
+  if (const OSStatus status = vq::toolkit::CreateDialogWindow(&window_, &firstUserPane)) {
+    for (PanePlugin& plugin : plugins) ReleasePanePlugin(&plugin);
+    *error = "cannot create the dialog window (status " + std::to_string(status) + ")";
+    return false;
+  }
+
+  for (std::size_t i = 0; i < plugins.size(); ++i) {
+    auto pane = std::make_unique<DialogPane>();
+    pane->plugin = plugins[i];
+    const PMPDEInterfaceTable* entry = pane->plugin.pane->vtable;
+    OSType creator = 0;
+    CFStringRef kind = nullptr;
+    CFStringRef title = nullptr;
+    UInt32 width = 0;
+    UInt32 height = 0;
+    const OSStatus prologue =
+        entry->Prologue(&pane->context, &creator, &kind, &title, &width, &height);
+    if (prologue != 0) {
+      warnings_.push_back(pane->plugin.bundleName + ": Prologue failed with status " +
+                          std::to_string(prologue));
+      pane->initStatus = prologue;
+      panes_.push_back(std::move(pane));
+      continue;
+    }
+    pane->prologued = true;
+    pane->kind = Utf8(kind);
+    pane->title = title ? Utf8(title) : pane->plugin.bundleName;
+    panes_.push_back(std::move(pane));
+  }
+  std::stable_sort(panes_.begin(), panes_.end(), [](const auto& a, const auto& b) {
+    return PaneRank(a->kind) < PaneRank(b->kind);
+  });
+
+  for (std::size_t i = 0; i < panes_.size(); ++i) {
+    DialogPane& pane = *panes_[i];
+    if (i == 0) {
+      pane.userPane = firstUserPane;
+    } else {
+      vq::toolkit::AddDialogUserPane(
+          window_, vq::toolkit::kFirstUserPaneID + static_cast<SInt32>(i), &pane.userPane);
+    }
+    SetControlVisibility(pane.userPane, false, false);
+    if (!pane.prologued) continue;
+    PMPDEFlags flags = 0;
+    pane.initStatus = pane.plugin.pane->vtable->Initialize(pane.context, &flags, nullptr,
+                                                           pane.userPane, session_);
+    if (pane.initStatus != 0) {
+      warnings_.push_back(pane.title + ": Initialize failed with status " +
+                          std::to_string(pane.initStatus));
+    }
+  }
+  for (auto& pane : panes_) {
+    if (pane->initStatus == 0 && pane->prologued) {
+      SwitchTo(pane.get());
+      break;
+    }
+  }
+  return true;
+}
+
+bool PrintDialog::BuildSession(const DialogOptions& options, const std::string& ppd,
+                               std::string* error) {
+  const ScopedCF<CFMutableDictionaryRef> installed(CFDictionaryCreateMutable(
+      kCFAllocatorDefault, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
+  for (const auto& [keyword, choice] : options.installed) {
+    const ScopedCF<CFStringRef> key = MakeString(keyword);
+    const ScopedCF<CFStringRef> value = MakeString(choice);
+    if (!key || !value) {
+      *error = "--installed " + keyword + "=" + choice + " is not valid UTF-8";
+      return false;
+    }
+    CFDictionarySetValue(installed.get(), key.get(), value.get());
+  }
+  if (const OSStatus status = VQSessionCreateForPrinter(ppd.c_str(), installed.get(), &session_)) {
+    *error = "cannot create the print session (status " + std::to_string(status) + ")";
+    return false;
+  }
+  if (const OSStatus status = ppd_.Open(VQSessionGetTicket(session_, kVQPrinterInfoTicketKey))) {
+    *error = "cannot open the PPD " + ppd + " (status " + std::to_string(status) + ")";
+    return false;
+  }
+  for (const auto& [keyword, choice] : options.installed) {
+    const SInt16 main = ppd_.MainIndex(keyword);
+    if (main == 0 || !ppd_.IsInstallable(main)) {
+      *error = "the PPD has no installable option " + keyword;
+      return false;
+    }
+    if (!ppd_.Position(main, choice)) {
+      *error = "the PPD has no choice " + choice + " for the installable option " + keyword;
+      return false;
+    }
+  }
+  return true;
+}
+
+bool PrintDialog::ApplyStandardSettings(const DialogOptions& options, std::string* error) {
+  // Paper: the PPD's PageSize choice named by keyword or display name; its default otherwise.
+  const SInt16 pageSize = ppd_.MainIndex("PageSize");
+  if (options.paper) {
+    for (const PpdChoice& choice : ppd_.Choices(pageSize)) {
+      if (choice.keyword == *options.paper) standard_.paper = choice.keyword;
+    }
+    for (const PpdChoice& choice : ppd_.Choices(pageSize)) {
+      if (standard_.paper.empty() && choice.displayName == *options.paper) {
+        standard_.paper = choice.keyword;
+      }
+    }
+    if (standard_.paper.empty()) {
+      *error = "the PPD has no paper " + Quoted(*options.paper);
+      return false;
+    }
+  } else {
+    standard_.paper = ppd_.DefaultKeyword(pageSize);
+  }
+
+  // Collation and two-sided printing: as given, else the PPD's defaults.
+  const SInt16 collate = ppd_.MainIndex("Collate");
+  if (options.collate && collate == 0) {
+    *error = "the PPD has no Collate option for --collate";
+    return false;
+  }
+  standard_.collate = options.collate ? *options.collate
+                      : collate != 0  ? ppd_.DefaultKeyword(collate) == "True"
+                                      : true;
+  const SInt16 duplex = ppd_.MainIndex("Duplex");
+  if (options.duplex) {
+    if (duplex == 0 || !ppd_.Position(duplex, DuplexKeyword(*options.duplex))) {
+      *error = std::string("the PPD has no Duplex choice ") + DuplexKeyword(*options.duplex);
+      return false;
+    }
+    standard_.duplex = *options.duplex;
+  } else {
+    const std::string keyword = ppd_.DefaultKeyword(duplex);
+    standard_.duplex = keyword == "DuplexNoTumble" ? 2 : keyword == "DuplexTumble" ? 3 : 1;
+  }
+
+  // Paper source: an InputSlot choice, or manual feed.
+  const SInt16 inputSlot = ppd_.MainIndex("InputSlot");
+  if (options.source) {
+    const bool manual = *options.source == "ManualFeed" && ppd_.MainIndex("ManualFeed") != 0;
+    if (!manual && !ppd_.Position(inputSlot, *options.source)) {
+      *error = "the PPD has no paper source " + *options.source;
+      return false;
+    }
+    standard_.source = *options.source;
+  } else {
+    standard_.source = ppd_.DefaultKeyword(inputSlot);
+  }
+
+  OSStatus status = VQSessionSetCollate(session_, standard_.collate);
+  if (status == 0) status = VQSessionSetDuplex(session_, standard_.duplex);
+  if (status == 0 && !standard_.paper.empty()) {
+    std::string name = standard_.paper;
+    for (const PpdChoice& choice : ppd_.Choices(pageSize)) {
+      if (choice.keyword == standard_.paper) name = choice.displayName;
+    }
+    const ScopedCF<CFStringRef> keyword = MakeString(standard_.paper);
+    const ScopedCF<CFStringRef> display = MakeString(name);
+    status = VQSessionSetPaperName(session_, keyword.get(), display.get());
+  }
+  if (status == 0 && !standard_.source.empty()) {
+    const bool manual = standard_.source == "ManualFeed";
+    const ScopedCF<CFStringRef> option = MakeString(manual ? "True" : standard_.source);
+    status = VQSessionSetPaperSource(session_, manual ? CFSTR("ManualFeed") : CFSTR("InputSlot"),
+                                     option.get());
+  }
+  if (status != 0) {
+    *error = "cannot store the dialog's settings (status " + std::to_string(status) + ")";
+    return false;
+  }
+  return true;
+}
+
+CFMutableDictionaryRef PrintDialog::PrintSettingsDict() const {
+  CFMutableDictionaryRef dict = nullptr;
+  if (!session_ || PMTicketGetPPDDict(VQSessionGetTicket(session_, kVQPrintSettingsTicketKey), 0, 0,
+                                      &dict) != 0) {
+    return nullptr;
+  }
+  return dict;
+}
+
+void PrintDialog::SwitchTo(DialogPane* pane) {
+  if (pane == shown_) return;
+  if (shown_) {
+    shown_->plugin.pane->vtable->Close(shown_->context);
+    shown_->plugin.pane->vtable->Sync(shown_->context, session_, kVQSyncPaneToTicket);
+    SetControlVisibility(shown_->userPane, false, false);
+  }
+  shown_ = pane;
+  if (shown_) {
+    SetControlVisibility(shown_->userPane, true, false);
+    shown_->plugin.pane->vtable->Open(shown_->context);
+  }
+}
+
+void PrintDialog::SyncAll() {
+  SwitchTo(nullptr);
+  for (auto& pane : panes_) {
+    if (pane->prologued && pane->initStatus == 0) {
+      pane->plugin.pane->vtable->Sync(pane->context, session_, kVQSyncPaneToTicket);
+    }
+  }
+}
+
+bool PrintDialog::PressPrint() {
+  bool printing = false;
+  return vq::toolkit::PressPrint(window_, &printing) == 0 && printing;
+}
+
+bool PrintDialog::FindControl(SInt16 mainIndex, DialogPane** pane, ControlRef* control) {
+  for (auto& candidate : panes_) {
+    if (!candidate->prologued || candidate->initStatus != 0) continue;
+    for (ControlRef child : SubControls(candidate->userPane)) {
+      const ShownKind kind = KindOf(child);
+      if ((kind == ShownKind::kPopup || kind == ShownKind::kCheckBox) &&
+          static_cast<SInt16>(GetControlReference(child) & 0xFFFF) == mainIndex) {
+        *pane = candidate.get();
+        *control = child;
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+bool PrintDialog::Choose(const KeywordChoice& choice, std::string* error) {
+  const auto& [keyword, option] = choice;
+  const std::string named = keyword + "=" + option;
+  const SInt16 main = ppd_.MainIndex(keyword);
+  if (main == 0 || ppd_.Choices(main).empty()) {
+    *error = named + ": the PPD has no option " + keyword;
+    return false;
+  }
+  const std::optional<std::size_t> position = ppd_.Position(main, option);
+  if (!position) {
+    *error = named + ": the PPD has no choice " + option + " for " + keyword;
+    return false;
+  }
+  DialogPane* pane = nullptr;
+  ControlRef control = nullptr;
+  if (!FindControl(main, &pane, &control)) {
+    *error = named + ": no pane shows the option " + keyword;
+    return false;
+  }
+  SwitchTo(pane);
+  const bool popup = KindOf(control) == ShownKind::kPopup;
+  if (!popup && *position > 1) {
+    *error = named + ": the check box of " + keyword + " has only two states";
+    return false;
+  }
+  const auto wanted = static_cast<SInt16>(popup ? *position + 1 : *position);
+  if (popup &&
+      MenuItemText(GetControlPopupMenuHandle(control), static_cast<MenuItemIndex>(wanted)) !=
+          ppd_.Choices(main)[*position].displayName) {
+    *error = named + ": the " + pane->title + " pane lists other choices than the PPD";
+    return false;
+  }
+  if (GetControlValue(control) == wanted) return true;  // already chosen: nothing to click
+  const OSStatus status =
+      popup ? vq::toolkit::ChoosePopupItem(control, static_cast<MenuItemIndex>(wanted))
+            : vq::toolkit::TickCheckBox(control);
+  if (status == errControlHiddenOrDisabled) {
+    *error = named + ": the choice is not available (disabled in the " + pane->title + " pane)";
+    return false;
+  }
+  if (status != 0) {
+    *error = named + ": the click failed with status " + std::to_string(status);
+    return false;
+  }
+  if (GetControlValue(control) != wanted) {
+    *error = named + ": the " + pane->title + " pane did not keep the choice";
+    return false;
+  }
+  return true;
+}
+
+std::vector<std::pair<std::string, std::string>> PrintDialog::Summary(DialogPane* pane) {
+  std::vector<std::pair<std::string, std::string>> lines;
+  if (!pane->prologued) return lines;
+  CFArrayRef titles = nullptr;
+  CFArrayRef values = nullptr;
+  if (pane->plugin.pane->vtable->GetSummaryText(pane->context, &titles, &values) == 0 && titles &&
+      values) {
+    const CFIndex count = std::min(CFArrayGetCount(titles), CFArrayGetCount(values));
+    for (CFIndex i = 0; i < count; ++i) {
+      lines.emplace_back(Utf8(static_cast<CFStringRef>(CFArrayGetValueAtIndex(titles, i))),
+                         Utf8(static_cast<CFStringRef>(CFArrayGetValueAtIndex(values, i))));
+    }
+  }
+  if (titles) CFRelease(titles);
+  if (values) CFRelease(values);
+  return lines;
+}
+
+std::vector<KeywordChoice> PrintDialog::JobOptions(const std::string& title) const {
+  std::vector<KeywordChoice> options;
+  if (CFDictionaryRef dict = PrintSettingsDict()) {
+    const CFIndex count = CFDictionaryGetCount(dict);
+    std::vector<const void*> keys(static_cast<std::size_t>(count));
+    std::vector<const void*> values(static_cast<std::size_t>(count));
+    CFDictionaryGetKeysAndValues(dict, keys.data(), values.data());
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+      if (CFGetTypeID(keys[i]) != CFStringGetTypeID() ||
+          CFGetTypeID(values[i]) != CFStringGetTypeID()) {
+        continue;
+      }
+      std::string keyword = Utf8(static_cast<CFStringRef>(keys[i]));
+      if (IsStandardKeyword(keyword)) continue;
+      options.emplace_back(std::move(keyword), Utf8(static_cast<CFStringRef>(values[i])));
+    }
+  }
+  std::sort(options.begin(), options.end());
+  if (!standard_.paper.empty()) options.emplace_back("PageSize", standard_.paper);
+  if (ppd_.MainIndex("Collate") != 0) {
+    options.emplace_back("Collate", standard_.collate ? "True" : "False");
+  }
+  if (ppd_.MainIndex("Duplex") != 0)
+    options.emplace_back("Duplex", DuplexKeyword(standard_.duplex));
+  if (standard_.source == "ManualFeed") {
+    options.emplace_back("ManualFeed", "True");
+  } else if (!standard_.source.empty()) {
+    options.emplace_back("InputSlot", standard_.source);
+  }
+  if (!title.empty()) options.emplace_back(kJobNameOption, title);
+  return options;
+}
+
+}  // namespace vq::host

@@ -1,0 +1,92 @@
+// The print dialog that vqdialog plays: one session with its three tickets, one window with a
+// user pane per pane and the Print button, the panes loaded from their bundles, and the
+// user's actions on them.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/command-line.h"
+#include "host/pane-plugins.h"
+#include "host/ppd-lookup.h"
+#include "pane-framework/plugin-interface.h"
+#include "platform/printing/print-session.h"
+
+namespace vq::host {
+
+// One pane of the dialog.
+struct DialogPane {
+  PanePlugin plugin;
+  PMPDEContext context = nullptr;
+  bool prologued = false;
+  std::string kind;   // the pane's kind (its bundle identifier)
+  std::string title;  // the pane's title
+  ControlRef userPane = nullptr;
+  OSStatus initStatus = 0;  // what Initialize returned
+};
+
+// The standard settings the dialog's own panes hold, as PPD choices.
+struct StandardSettings {
+  std::string paper;  // PageSize keyword, empty when the PPD has no PageSize
+  bool collate = true;
+  int duplex = 1;      // 1 none, 2 long edge, 3 short edge
+  std::string source;  // InputSlot keyword, "ManualFeed", or empty
+};
+
+class PrintDialog {
+ public:
+  PrintDialog() = default;
+  PrintDialog(const PrintDialog&) = delete;
+  PrintDialog& operator=(const PrintDialog&) = delete;
+  // Terminates the panes, releases them, disposes of the window and the session.
+  ~PrintDialog();
+
+  // Builds the session from the PPD, installed options, standard settings and saved settings,
+  // loads the panes of pluginDir and initialises each. False with a message when the dialog
+  // cannot be built; a pane whose Initialize fails stays in the dialog, empty, and is reported
+  // in warnings().
+  bool Open(const DialogOptions& options, const std::string& ppd, const std::string& pluginDir,
+            std::string* error);
+
+  // Makes the choice in the pane that shows the keyword, as a click. False with a message
+  // naming the choice when the PPD lacks it, no pane shows it or its item is disabled.
+  bool Choose(const KeywordChoice& choice, std::string* error);
+
+  // Shows the pane: the pane shown so far is closed and synchronised to the ticket first.
+  void SwitchTo(DialogPane* pane);
+  // Closes the shown pane and synchronises every pane to the ticket.
+  void SyncAll();
+  // Presses Print; true when printing goes ahead.
+  bool PressPrint();
+
+  // The summary of a pane: (title, value) pairs.
+  std::vector<std::pair<std::string, std::string>> Summary(DialogPane* pane);
+
+  // The print-settings ticket's PPD dictionary (borrowed), or null.
+  CFMutableDictionaryRef PrintSettingsDict() const;
+  // The CUPS job options for the print settings: the PPD dictionary's entries in keyword
+  // order, the standard settings as PPD options, and the job name when title is not empty.
+  std::vector<KeywordChoice> JobOptions(const std::string& title) const;
+
+  std::vector<std::unique_ptr<DialogPane>>& panes() { return panes_; }
+  const std::vector<std::string>& warnings() const { return warnings_; }
+  const PpdLookup& ppd() const { return ppd_; }
+  const StandardSettings& standard() const { return standard_; }
+
+ private:
+  bool BuildSession(const DialogOptions& options, const std::string& ppd, std::string* error);
+  bool ApplyStandardSettings(const DialogOptions& options, std::string* error);
+  // The pane and control that show the main index, or false.
+  bool FindControl(SInt16 mainIndex, DialogPane** pane, ControlRef* control);
+
+  PMPrintSession session_ = nullptr;
+  WindowRef window_ = nullptr;
+  PpdLookup ppd_;
+  StandardSettings standard_;
+  std::vector<std::unique_ptr<DialogPane>> panes_;
+  DialogPane* shown_ = nullptr;
+  std::vector<std::string> warnings_;
+};
+
+}  // namespace vq::host
