@@ -61,9 +61,24 @@ std::vector<std::string> Lines(const std::string& bytes) {
 }
 
 class CupsQueueTest : public ::testing::Test {
+ public:
+  // Stops the scheduler and removes its folder (kept when a test failed), after the last suite.
+  static void StopScheduler() {
+    if (sandbox_ == nullptr) return;
+    if (::testing::UnitTest::GetInstance()->failed_test_count() > 0) {
+      sandbox_->KeepFolder();
+      std::fprintf(stderr, "CUPS sandbox kept in %s\n", sandbox_->dir().c_str());
+    }
+    delete sandbox_;
+    sandbox_ = nullptr;
+  }
+
  protected:
+  // One scheduler with one queue serves every suite of the program.
   static void SetUpTestSuite() {
+    if (sandbox_ != nullptr) return;
     sandbox_ = new CupsdSandbox;
+    sandbox_->SetLeakSuppressions(kDataDir / "libcups-leaks.supp");
     if (!sandbox_->Start(VQ_FILTER_PATH, kDataDir / "vqfile", setup_error_)) return;
     const fs::path out = sandbox_->dir() / "out";
     fs::create_directory(out);
@@ -75,15 +90,6 @@ class CupsQueueTest : public ::testing::Test {
         RunCommand({"lpadmin", "-h", sandbox_->server(), "-p", std::string(kQueue), "-E", "-v",
                     "vqfile:" + out.string(), "-P", VQ_T4410_PPD_PATH});
     if (added.exit_status != 0) setup_error_ = "lpadmin failed:\n" + added.output;
-  }
-
-  static void TearDownTestSuite() {
-    if (::testing::UnitTest::GetInstance()->failed_test_count() > 0) {
-      sandbox_->KeepFolder();
-      std::fprintf(stderr, "CUPS sandbox kept in %s\n", sandbox_->dir().c_str());
-    }
-    delete sandbox_;  // stops the scheduler
-    sandbox_ = nullptr;
   }
 
   void SetUp() override { ASSERT_TRUE(setup_error_.empty()) << setup_error_; }
@@ -123,6 +129,13 @@ class CupsQueueTest : public ::testing::Test {
 
 CupsdSandbox* CupsQueueTest::sandbox_ = nullptr;
 std::string CupsQueueTest::setup_error_;
+
+class SchedulerCleanup : public ::testing::Environment {
+ public:
+  void TearDown() override { CupsQueueTest::StopScheduler(); }
+};
+[[maybe_unused]] const ::testing::Environment* const kSchedulerCleanup =
+    ::testing::AddGlobalTestEnvironment(new SchedulerCleanup);
 
 constexpr std::string_view kSecureKey = "00112233445566778899AABBCCDDEEFF";
 constexpr std::string_view kSectionKey = "A0A1A2A3A4A5A6A7A8A9AAABACADAEAF";

@@ -1,12 +1,11 @@
-// Starts scripts/cupsd-sandbox.sh as a child that the kernel ends with the test process, waits for
-// the scheduler to answer, and stops it by its process id.
+// Starts scripts/cupsd-sandbox.sh (which becomes cupsd) with a watchdog that ends it if the test
+// process dies, waits for the scheduler to answer, and stops it by its process id.
 #include "tests/e2e/cups/cupsd-sandbox.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <signal.h>
-#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,6 +24,8 @@
 
 namespace vq::e2e {
 namespace {
+
+namespace fs = std::filesystem;
 
 using namespace std::chrono_literals;
 
@@ -75,6 +76,20 @@ bool CupsdSandbox::Start(const std::filesystem::path& filter, const std::filesys
   const std::filesystem::path script =
       std::filesystem::path(VQ_SOURCE_DIR) / "scripts" / "cupsd-sandbox.sh";
   const std::string log = (dir_ / "sandbox.log").string();
+  std::string lsan_options = std::getenv("LSAN_OPTIONS") ? std::getenv("LSAN_OPTIONS") : "";
+  if (!leak_suppressions_.empty()) {
+    const fs::path copy = dir_ / "lsan.supp";
+    std::error_code ec;
+    fs::copy_file(leak_suppressions_, copy, fs::copy_options::overwrite_existing, ec);
+    fs::permissions(copy, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read,
+                    ec);
+    if (ec) {
+      error = "cannot copy " + leak_suppressions_.string();
+      return false;
+    }
+    lsan_options +=
+        (lsan_options.empty() ? "" : ":") + std::string("suppressions=") + copy.string();
+  }
 
   // Another process may take the port between the probe and the scheduler's bind: try again.
   for (int attempt = 0; attempt < 3; ++attempt) {
@@ -90,17 +105,15 @@ bool CupsdSandbox::Start(const std::filesystem::path& filter, const std::filesys
     for (std::string& arg : argv) args.push_back(arg.data());
     args.push_back(nullptr);
 
-    const pid_t parent = getpid();
     pid_ = fork();
     if (pid_ == 0) {
-      // The scheduler must not outlive the test, whatever ends the test.
-      prctl(PR_SET_PDEATHSIG, SIGTERM);
-      if (getppid() != parent) _exit(1);
       const int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
       if (fd >= 0) {
         dup2(fd, STDOUT_FILENO);
         dup2(fd, STDERR_FILENO);
       }
+      // The scheduler hands this on to the filters (PassEnv).
+      if (!lsan_options.empty()) setenv("LSAN_OPTIONS", lsan_options.c_str(), 1);
       const int null_fd = open("/dev/null", O_RDONLY);
       if (null_fd >= 0) dup2(null_fd, STDIN_FILENO);
       execv(args[0], args.data());
@@ -110,6 +123,7 @@ bool CupsdSandbox::Start(const std::filesystem::path& filter, const std::filesys
       error = "fork failed";
       return false;
     }
+    StartWatchdog();
 
     // lpstat -r exits with 0 even when nothing answers: its words tell.
     const auto deadline = std::chrono::steady_clock::now() + 15s;
@@ -144,7 +158,54 @@ bool CupsdSandbox::Running() {
   return true;
 }
 
+// The scheduler must not outlive the test, whatever ends the test (a crash, a time-out kill). A
+// forked watchdog waits on a pipe that only this process writes to: a byte means "stopped
+// here", end of file without one means this process is gone, and the watchdog stops the
+// scheduler itself. (The kernel's parent-death signal would not do: cupsd changes its
+// credentials, which clears it.)
+void CupsdSandbox::StartWatchdog() {
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) return;
+  const pid_t scheduler = pid_;
+  const pid_t watchdog = fork();
+  if (watchdog == 0) {
+    close(fds[1]);
+    char byte = 0;
+    ssize_t n = 0;
+    while ((n = read(fds[0], &byte, 1)) < 0 && errno == EINTR) {
+    }
+    if (n != 1) {
+      kill(scheduler, SIGTERM);
+      for (int i = 0; i < 50 && kill(scheduler, 0) == 0; ++i) usleep(100000);
+      if (kill(scheduler, 0) == 0) kill(scheduler, SIGKILL);
+    }
+    _exit(0);
+  }
+  close(fds[0]);
+  if (watchdog < 0) {
+    close(fds[1]);
+    return;
+  }
+  watchdog_pid_ = watchdog;
+  watchdog_fd_ = fds[1];
+}
+
+void CupsdSandbox::StopWatchdog() {
+  if (watchdog_fd_ >= 0) {
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = write(watchdog_fd_, &byte, 1);
+    close(watchdog_fd_);
+    watchdog_fd_ = -1;
+  }
+  if (watchdog_pid_ > 0) {
+    while (waitpid(watchdog_pid_, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    watchdog_pid_ = -1;
+  }
+}
+
 void CupsdSandbox::Stop() {
+  StopWatchdog();
   if (pid_ <= 0) return;
   kill(pid_, SIGTERM);
   const auto deadline = std::chrono::steady_clock::now() + 5s;

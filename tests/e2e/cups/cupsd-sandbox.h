@@ -1,6 +1,6 @@
 // A throw-away CUPS scheduler for the end-to-end test: scripts/cupsd-sandbox.sh in a temporary
-// folder on a free loopback port, stopped by its process id when the object goes, and killed by
-// the kernel if the test process dies first.
+// folder on a free loopback port, stopped by its process id when the object goes, or by a
+// watchdog process if the test process dies first.
 #pragma once
 
 #include <sys/types.h>
@@ -30,6 +30,10 @@ class CupsdSandbox {
   int port() const { return port_; }
   const std::filesystem::path& dir() const { return dir_; }
 
+  // Makes filters use these LeakSanitizer suppressions (a copy that they can read); call before
+  // Start.
+  void SetLeakSuppressions(const std::filesystem::path& file) { leak_suppressions_ = file; }
+
   // Keeps the folder (for a look after a failed test) instead of deleting it.
   void KeepFolder() { keep_folder_ = true; }
 
@@ -38,11 +42,16 @@ class CupsdSandbox {
 
  private:
   bool Running();
+  void StartWatchdog();
+  void StopWatchdog();
 
   std::filesystem::path dir_;
   int port_ = 0;
   pid_t pid_ = -1;
+  pid_t watchdog_pid_ = -1;
+  int watchdog_fd_ = -1;
   bool keep_folder_ = false;
+  std::filesystem::path leak_suppressions_;
 };
 
 }  // namespace vq::e2e
