@@ -8,6 +8,10 @@
 
 extern "C" {
 
+// Opens Resources/NAME.nib of the bundle. nibFileNotFoundErr when there is no such file,
+// nibMalformedErr or nibUnknownControlKindErr when its description is not valid.
+OSStatus CreateNibReferenceWithCFBundle(CFBundleRef bundle, CFStringRef nibName,
+                                        IBNibRef* outNibRef);
 // Opens the window-description file at path. nibFileNotFoundErr when there is no such file,
 // nibMalformedErr or nibUnknownControlKindErr when its description is not valid.
 OSStatus CreateNibReferenceWithPath(const char* path, IBNibRef* outNibRef);

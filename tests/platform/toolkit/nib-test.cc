@@ -65,6 +65,37 @@ TEST(NibTest, MissingFileAndWindow) {
   EXPECT_EQ(CreateNibReferenceWithPath(nullptr, &nib), paramErr);
 }
 
+TEST(NibTest, LoadsFromABundlesResources) {
+  std::string folder = DataPath("TestPane.plugin");
+  CFURLRef url = CFURLCreateFromFileSystemRepresentation(
+      nullptr, reinterpret_cast<const UInt8*>(folder.c_str()), static_cast<CFIndex>(folder.size()),
+      true);
+  CFBundleRef bundle = CFBundleCreate(nullptr, url);
+  CFRelease(url);
+  ASSERT_NE(bundle, nullptr);
+
+  IBNibRef nib = nullptr;
+  ASSERT_EQ(CreateNibReferenceWithCFBundle(bundle, CFSTR("TestPane"), &nib), noErr)
+      << LastNibError();
+  ScopedNib owned(nib);
+  WindowRef created = nullptr;
+  ASSERT_EQ(CreateWindowFromNib(nib, CFSTR("Window"), &created), noErr);
+  ScopedWindow window(created);
+  ControlID id{VQFourCharCode("vqtb"), 1};
+  ControlRef box = nullptr;
+  ASSERT_EQ(GetControlByID(created, &id, &box), noErr);
+  EXPECT_EQ(TextOf(box), "From the bundle");
+
+  IBNibRef missing = reinterpret_cast<IBNibRef>(1);
+  EXPECT_EQ(CreateNibReferenceWithCFBundle(bundle, CFSTR("Absent"), &missing), nibFileNotFoundErr);
+  EXPECT_EQ(missing, nullptr);
+  EXPECT_EQ(LastNibError(), "Absent.nib: no such window description in the bundle");
+  EXPECT_EQ(CreateNibReferenceWithCFBundle(bundle, CFSTR("../TestPane"), &missing),
+            nibFileNotFoundErr);
+  EXPECT_EQ(CreateNibReferenceWithCFBundle(nullptr, CFSTR("TestPane"), &missing), paramErr);
+  CFRelease(bundle);
+}
+
 struct BadNib {
   const char* file;
   OSStatus status;

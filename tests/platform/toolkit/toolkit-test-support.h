@@ -7,7 +7,9 @@
 #include <memory>
 #include <string>
 
+#include "platform/cf/cf-bundle.h"
 #include "platform/cf/cf-string.h"
+#include "platform/cf/cf-url.h"
 #include "platform/toolkit/toolkit.h"
 
 namespace vq::toolkit::testing {

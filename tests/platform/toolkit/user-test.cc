@@ -174,6 +174,30 @@ TEST_F(UserTest, FurtherUserPanesStartHidden) {
   EXPECT_EQ(TickCheckBox(box), noErr);
 }
 
+TEST_F(UserTest, InspectingThePaneAsAPersonSeesIt) {
+  std::vector<SInt32> numbers;
+  for (ControlRef control : EmbeddedControls(pane_)) {
+    ControlID id{};
+    GetControlID(control, &id);
+    numbers.push_back(id.id);
+  }
+  EXPECT_EQ(numbers, (std::vector<SInt32>{100, 101, 104, 402, 407, 450}));
+  EXPECT_EQ(KindOfControl(Control(dialog_.get(), 101)), VQControlKind::kPopupButton);
+  EXPECT_EQ(KindOfControl(Control(dialog_.get(), 407)), VQControlKind::kRadioGroup);
+  EXPECT_EQ(ShownText(Control(dialog_.get(), 100)), "Media Type:");
+  EXPECT_EQ(ShownText(Control(dialog_.get(), 404)), "***");  // a password is never shown
+  std::vector<ItemState> items = ControlItems(Control(dialog_.get(), 407));
+  ASSERT_EQ(items.size(), 2U);
+  EXPECT_EQ(items[1].text, "Private user");
+  EXPECT_TRUE(items[1].enabled);
+  MenuRef menu = GetControlPopupMenuHandle(Control(dialog_.get(), 101));
+  EXPECT_EQ(MenuItemText(menu, 2), "Thick");
+  EXPECT_EQ(MenuItemText(menu, 4), "");
+  EXPECT_TRUE(IsControlShown(Control(dialog_.get(), 104)));
+  EXPECT_FALSE(IsControlShown(Control(dialog_.get(), 451)));
+  EXPECT_TRUE(ControlItems(Control(dialog_.get(), 104)).empty());
+}
+
 // The contents of an expected-output file under data/; VQ_UPDATE_EXPECTED=1 rewrites it.
 std::string Expected(const std::string& name, const std::string& actual) {
   std::string path = DataPath(name);

@@ -1,0 +1,34 @@
+// The user's side: looking at a window the way a person does, for a host that shows panes
+// itself (the description functions in describe.h print a whole window instead).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/toolkit/control-kind.h"
+#include "platform/toolkit/toolkit-types.h"
+
+namespace vq::toolkit {
+
+// One item of a pop-up button's menu or of a radio group.
+struct ItemState {
+  std::string text;  // UTF-8
+  bool enabled = true;
+};
+
+// The controls embedded directly in container, in embedding order; empty for a disposed one.
+std::vector<ControlRef> EmbeddedControls(ControlRef container);
+// The control's kind; nothing for a disposed control.
+std::optional<VQControlKind> KindOfControl(ControlRef control);
+// The text a person sees on the control (UTF-8): a label's text, a title, a field's text with
+// one "*" per character for a password field.
+std::string ShownText(ControlRef control);
+// The items of a pop-up button or radio group (empty for other kinds).
+std::vector<ItemState> ControlItems(ControlRef control);
+// The text of item (from 1) of a menu; empty when there is no such item.
+std::string MenuItemText(MenuRef menu, MenuItemIndex item);
+// True when the control and every control that encloses it are visible.
+bool IsControlShown(ControlRef control);
+
+}  // namespace vq::toolkit
