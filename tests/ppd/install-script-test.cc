@@ -1,0 +1,148 @@
+// Runs scripts/install.sh into a staging folder and checks what it puts where CUPS looks, and
+// how it makes the driver's credential job options private in the scheduler's configuration.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/cups/run-command.h"
+
+namespace vq::ppdtest {
+namespace {
+
+namespace fs = std::filesystem;
+using vq::e2e::CommandResult;
+using vq::e2e::RunCommand;
+
+const fs::path kSourceDir = VQ_SOURCE_DIR;
+constexpr const char* kCupsdConf = "/etc/cups/cupsd.conf";
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// One of CUPS's folders, as cups-config reports it.
+std::string CupsFolder(const std::string& which) {
+  const CommandResult result = RunCommand({"cups-config", "--" + which});
+  return result.output.substr(0, result.output.find('\n'));
+}
+
+// The JobPrivateValues words of each <Policy> of a cupsd.conf.
+std::map<std::string, std::vector<std::string>> PrivateValuesByPolicy(const std::string& conf) {
+  std::map<std::string, std::vector<std::string>> policies;
+  std::istringstream lines(conf);
+  std::string line, policy;
+  while (std::getline(lines, line)) {
+    std::istringstream words(line);
+    std::string word;
+    words >> word;
+    if (word == "<Policy") {
+      words >> policy;
+      policy.pop_back();  // the closing '>'
+      policies[policy];
+    } else if (word == "JobPrivateValues" && !policy.empty()) {
+      while (words >> word) policies[policy].push_back(word);
+    }
+  }
+  return policies;
+}
+
+class InstallScriptTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "vq-install-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    root_ = pattern;
+    fs::create_directories(root_ / "etc/cups");
+    fs::copy_file(kSourceDir / "tests/ppd/data/cupsd.conf", root_ / "etc/cups/cupsd.conf");
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  CommandResult Install(const std::vector<std::string>& extra = {}) {
+    std::vector<std::string> argv = {"bash",         (kSourceDir / "scripts/install.sh").string(),
+                                     "--filter",     VQ_FILTER_PATH,
+                                     "--destdir",    root_.string(),
+                                     "--cupsd-conf", kCupsdConf};
+    argv.insert(argv.end(), extra.begin(), extra.end());
+    return RunCommand(argv);
+  }
+  std::string Conf() const { return ReadFile(root_ / "etc/cups/cupsd.conf"); }
+
+  fs::path root_;
+};
+
+TEST_F(InstallScriptTest, PutsFilterAndPpdWhereCupsFindsThem) {
+  const CommandResult result = Install();
+  ASSERT_EQ(result.exit_status, 0) << result.output;
+  const fs::path filter =
+      root_ / fs::path(CupsFolder("serverbin")).relative_path() / "filter" / "VQFilter";
+  const fs::path ppd = root_ / fs::path(CupsFolder("datadir")).relative_path() / "model" /
+                       "orvane" / "orvane-t4410.ppd";
+  ASSERT_TRUE(fs::exists(filter)) << result.output;
+  ASSERT_TRUE(fs::exists(ppd)) << result.output;
+  EXPECT_EQ(ReadFile(filter), ReadFile(VQ_FILTER_PATH));
+  EXPECT_EQ(ReadFile(ppd), ReadFile(VQ_T4410_PPD_PATH));
+  // The scheduler refuses filters that others may change.
+  EXPECT_EQ(fs::status(filter).permissions(), fs::perms(0755));
+  EXPECT_EQ(fs::status(ppd).permissions(), fs::perms(0644));
+  EXPECT_NE(result.output.find("lpadmin -p T4410 -E -v "), std::string::npos);
+  EXPECT_NE(result.output.find("-m orvane/orvane-t4410.ppd"), std::string::npos);
+}
+
+TEST_F(InstallScriptTest, AddsTheCredentialOptionsToEveryPolicysJobPrivateValues) {
+  const CommandResult result = Install();
+  ASSERT_EQ(result.exit_status, 0) << result.output;
+  const std::vector<std::string> credentials = {
+      "orvane.printers.T4410.secureKey", "orvane.printers.T4410.sectionKey",
+      "orvane.printers.T4410.userKey", "orvane.printers.T4410.userName",
+      "orvane.printers.T4410.sectionName"};
+  // "default" and no directive at all stand for the scheduler's own list, which stays private.
+  std::vector<std::string> defaults = {"job-name", "job-originating-host-name",
+                                       "job-originating-user-name", "phone"};
+  defaults.insert(defaults.end(), credentials.begin(), credentials.end());
+  std::vector<std::string> listed = {"job-name", "phone"};
+  listed.insert(listed.end(), credentials.begin(), credentials.end());
+
+  const std::map<std::string, std::vector<std::string>> expected = {
+      {"default", defaults},    {"listed", listed},   {"everything", {"all"}},
+      {"nothing", credentials}, {"silent", defaults},
+  };
+  EXPECT_EQ(PrivateValuesByPolicy(Conf()), expected);
+}
+
+TEST_F(InstallScriptTest, RunningAgainChangesNothing) {
+  ASSERT_EQ(Install().exit_status, 0);
+  const std::string once = Conf();
+  const CommandResult again = Install();
+  ASSERT_EQ(again.exit_status, 0) << again.output;
+  EXPECT_EQ(Conf(), once);
+  EXPECT_EQ(again.output.find("Updated JobPrivateValues"), std::string::npos) << again.output;
+}
+
+TEST_F(InstallScriptTest, TheSchedulerAcceptsTheUpdatedConfiguration) {
+  ASSERT_EQ(Install().exit_status, 0);
+  std::ofstream(root_ / "cups-files.conf").close();
+  const CommandResult check =
+      RunCommand({"cupsd", "-t", "-c", (root_ / "etc/cups/cupsd.conf").string(), "-s",
+                  (root_ / "cups-files.conf").string()});
+  EXPECT_EQ(check.exit_status, 0) << check.output;
+  EXPECT_NE(check.output.find("cupsd.conf\" is OK"), std::string::npos) << check.output;
+}
+
+TEST_F(InstallScriptTest, LeavesTheConfigurationAloneWhenAskedTo) {
+  const std::string before = Conf();
+  const CommandResult result = Install({"--no-cupsd-conf"});
+  ASSERT_EQ(result.exit_status, 0) << result.output;
+  EXPECT_EQ(Conf(), before);
+}
+
+}  // namespace
+}  // namespace vq::ppdtest
