@@ -1,23 +1,16 @@
-// Walks a user pane's controls. The public toolkit offers no way to list a container's
-// children, ask a control's kind or read a menu item's text, so this one file reads the
-// toolkit's records; everything else in the host uses the public calls.
+// Walks a user pane's controls through the toolkit's user-side inspection calls.
 #include "host/control-walk.h"
 
-#include "platform/toolkit/toolkit-internal.h"
 #include "platform/toolkit/toolkit.h"
 
 namespace vq::host {
 
 std::vector<ControlRef> SubControls(ControlRef container) {
-  std::vector<ControlRef> children;
-  if (!VQIsLive(container)) return children;
-  for (const auto& child : container->children) children.push_back(child.get());
-  return children;
+  return vq::toolkit::EmbeddedControls(container);
 }
 
 ShownKind KindOf(ControlRef control) {
-  if (!VQIsLive(control)) return ShownKind::kOther;
-  switch (control->kind) {
+  switch (vq::toolkit::KindOfControl(control).value_or(VQControlKind::kRoot)) {
     case VQControlKind::kPopupButton:
       return ShownKind::kPopup;
     case VQControlKind::kCheckBox:
@@ -30,16 +23,15 @@ ShownKind KindOf(ControlRef control) {
 }
 
 std::string ControlText(ControlRef control) {
-  return VQIsLive(control) ? control->title : std::string();
+  return vq::toolkit::ShownText(control);
 }
 
 std::string MenuItemText(MenuRef menu, MenuItemIndex item) {
-  if (!VQIsLive(menu) || item < 1 || item > menu->items.size()) return std::string();
-  return menu->items[item - 1U].text;
+  return vq::toolkit::MenuItemText(menu, item);
 }
 
 bool IsShown(ControlRef control) {
-  return VQIsLive(control) && VQIsEffectivelyVisible(control);
+  return vq::toolkit::IsControlShown(control);
 }
 
 }  // namespace vq::host

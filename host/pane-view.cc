@@ -77,6 +77,7 @@ PaneView ViewPane(PrintDialog* dialog, DialogPane* pane) {
     Rect bounds{};
     GetControlBounds(control, &bounds);
     placed.push_back({bounds, ViewControl(dialog->ppd(), control, label)});
+    placed.back().view.bounds = bounds;
   }
   // Layout order: top to bottom, then left to right.
   std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) {

@@ -21,6 +21,7 @@ struct ControlView {
   std::string kind;     // "pop-up" or "check box"
   std::string keyword;  // the PPD main keyword the control shows
   bool enabled = true;
+  Rect bounds{0, 0, 0, 0};  // the control's place in the window
   std::size_t current = 0;  // list position of the current choice
   std::vector<ChoiceView> choices;
 };

@@ -186,15 +186,13 @@ bool PrintDialog::ApplyStandardSettings(const DialogOptions& options, std::strin
     standard_.paper = ppd_.DefaultKeyword(pageSize);
   }
 
-  // Collation and two-sided printing: as given, else the PPD's defaults.
-  const SInt16 collate = ppd_.MainIndex("Collate");
-  if (options.collate && collate == 0) {
+  // Collation: as given, else on, the dialog's own default whatever the PPD's Collate says.
+  if (options.collate && ppd_.MainIndex("Collate") == 0) {
     *error = "the PPD has no Collate option for --collate";
     return false;
   }
-  standard_.collate = options.collate ? *options.collate
-                      : collate != 0  ? ppd_.DefaultKeyword(collate) == "True"
-                                      : true;
+  standard_.collate = options.collate.value_or(true);
+  // Two-sided printing: as given, else the PPD's default.
   const SInt16 duplex = ppd_.MainIndex("Duplex");
   if (options.duplex) {
     if (duplex == 0 || !ppd_.Position(duplex, DuplexKeyword(*options.duplex))) {
@@ -207,7 +205,7 @@ bool PrintDialog::ApplyStandardSettings(const DialogOptions& options, std::strin
     standard_.duplex = keyword == "DuplexNoTumble" ? 2 : keyword == "DuplexTumble" ? 3 : 1;
   }
 
-  // Paper source: an InputSlot choice, or manual feed.
+  // Paper source: an InputSlot choice, or manual feed; none (automatic) unless given.
   const SInt16 inputSlot = ppd_.MainIndex("InputSlot");
   if (options.source) {
     const bool manual = *options.source == "ManualFeed" && ppd_.MainIndex("ManualFeed") != 0;
@@ -216,8 +214,6 @@ bool PrintDialog::ApplyStandardSettings(const DialogOptions& options, std::strin
       return false;
     }
     standard_.source = *options.source;
-  } else {
-    standard_.source = ppd_.DefaultKeyword(inputSlot);
   }
 
   OSStatus status = VQSessionSetCollate(session_, standard_.collate);

@@ -31,7 +31,7 @@ struct StandardSettings {
   std::string paper;  // PageSize keyword, empty when the PPD has no PageSize
   bool collate = true;
   int duplex = 1;      // 1 none, 2 long edge, 3 short edge
-  std::string source;  // InputSlot keyword, "ManualFeed", or empty
+  std::string source;  // InputSlot keyword, "ManualFeed", or empty (automatic)
 };
 
 class PrintDialog {
