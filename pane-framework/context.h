@@ -76,3 +76,7 @@ OSStatus Common_InitPDECtrlTable(_MyContextBlock* context, PPDContextViel ppd,
 // Reloads the row's fixed-constraint flags from the PPD's per-choice flags (the printer's
 // installed options). Each list position gets the flag of the choice it lists.
 void _MyLoadFixedConstraints(PPDContextViel ppd, _PDECTRLTBL* row);
+
+// Lists the choices of every own-table row (main index and choice list only; defaults and
+// flags come with the PPD defaults). The status of the last listing performed.
+OSStatus _MyInitOwnCtrlTable(_MyContextBlock* context, PPDContextViel ppd);
