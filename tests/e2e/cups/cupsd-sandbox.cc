@@ -47,11 +47,10 @@ int FreeLoopbackPort() {
   return port;
 }
 
-// A new folder under the system's temporary folder.
+// A new folder under /tmp rather than TMPDIR: filters run as lp, which must be able to reach it,
+// and a TMPDIR inside a private home folder would stop them.
 std::filesystem::path MakeTempFolder() {
-  std::error_code ec;
-  std::string pattern = (std::filesystem::temp_directory_path(ec) / "vq-cupsd-XXXXXX").string();
-  if (ec) pattern = "/tmp/vq-cupsd-XXXXXX";
+  std::string pattern = "/tmp/vq-cupsd-XXXXXX";
   if (mkdtemp(pattern.data()) == nullptr) return {};
   return pattern;
 }
