@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/printing/session-setup.h"
 #include "tests/platform/ppd/ppd-test-support.h"
 
 namespace {
@@ -184,10 +185,7 @@ TEST(CompiledPpdOpen, FailuresAreStatusesWithoutAContext) {
       {"no path", "", kPPDNoPPDPathErr},
       {"missing file", "/nonexistent/printer.ppd", kPPDFileErr},
       {"a folder", "/tmp", kPPDFileErr},
-      {"not a PPD",
-       std::string(VQ_FIXTURE_PPD_PATH).substr(0, std::string(VQ_FIXTURE_PPD_PATH).rfind('/')) +
-           "/../compiled-ppd-test.cc",
-       kPPDFileErr},
+      {"not a PPD", __FILE__, kPPDFileErr},
   };
   for (const Case& c : cases) {
     PrinterInfo info(c.path);
@@ -200,6 +198,40 @@ TEST(CompiledPpdOpen, FailuresAreStatusesWithoutAContext) {
   EXPECT_EQ(ppdOpenCompiledPPDFromTicket(0, nullptr, nullptr), kPPDParamErr);
   EXPECT_EQ(setInstallableOptions(nullptr, 0), kPPDParamErr);
   EXPECT_EQ(ppdCloseCompiledPPDFromTicket(nullptr, nullptr), noErr);
+}
+
+}  // namespace
+
+namespace {
+
+// The host's session for a printer opens that printer's PPD with its installed options, the
+// way the panes reach it: through the session's printer-info ticket item.
+TEST(CompiledPpdSession, HostSessionOpensThePrintersPPD) {
+  const void* keys[] = {CFSTR("OptionFinisher")};
+  const void* values[] = {CFSTR("Basic")};
+  vq::ScopedCF<CFDictionaryRef> installed(CFDictionaryCreate(
+      nullptr, keys, values, 1, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
+  PMPrintSession session = nullptr;
+  ASSERT_EQ(VQSessionCreateForPrinter(VQ_FIXTURE_PPD_PATH, installed.get(), &session), noErr);
+  CFTypeRef item = nullptr;
+  ASSERT_EQ(PMSessionGetDataFromSession(session, kVQPrinterInfoTicketKey, &item), noErr);
+  SInt32 handle = 0;
+  ASSERT_TRUE(CFNumberGetValue(static_cast<CFNumberRef>(item), kCFNumberSInt32Type, &handle));
+  {
+    OpenContext context(handle);
+    ASSERT_EQ(context.status(), noErr);
+    SInt16 staple = ppdGetMainIndex(context.get(), Pascal("Staple").get());
+    UInt8 flags[3] = {};
+    for (SInt16 c = 0; c < 3; ++c) {
+      PPDUIOption record{};
+      ASSERT_TRUE(ppdGetIndUIOption(context.get(), staple, c, &record));
+      flags[c] = record.fixedConstraint;
+    }
+    EXPECT_EQ(flags[0], 0);  // Off
+    EXPECT_EQ(flags[1], 0);  // Corner: the basic finisher staples
+    EXPECT_EQ(flags[2], 1);  // Double: it does not
+  }
+  VQSessionRelease(session);
 }
 
 }  // namespace
