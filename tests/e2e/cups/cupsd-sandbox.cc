@@ -92,6 +92,8 @@ bool CupsdSandbox::Start(const std::filesystem::path& filter, const std::filesys
 
   // Another process may take the port between the probe and the scheduler's bind: try again.
   for (int attempt = 0; attempt < 3; ++attempt) {
+    std::error_code ignored;
+    fs::remove(dir_ / "log" / "error_log", ignored);  // a new log for each try
     port_ = FreeLoopbackPort();
     if (port_ == 0) {
       error = "no free loopback port";
@@ -124,11 +126,14 @@ bool CupsdSandbox::Start(const std::filesystem::path& filter, const std::filesys
     }
     StartWatchdog();
 
-    // lpstat -r exits with 0 even when nothing answers: its words tell.
+    // lpstat -r exits with 0 even when nothing answers: its words tell. A scheduler that could
+    // not bind its port keeps running, and whatever took the port would answer instead.
     const auto deadline = std::chrono::steady_clock::now() + 15s;
-    while (Running() && std::chrono::steady_clock::now() < deadline) {
+    bool port_taken = false;
+    while (Running() && !port_taken && std::chrono::steady_clock::now() < deadline) {
       const CommandResult status = RunCommand({"lpstat", "-h", server(), "-r"});
-      if (status.output.find("is running") != std::string::npos &&
+      port_taken = ErrorLog().find("Unable to open listen socket") != std::string::npos;
+      if (!port_taken && status.output.find("is running") != std::string::npos &&
           status.output.find("not running") == std::string::npos) {
         return true;
       }
@@ -136,7 +141,7 @@ bool CupsdSandbox::Start(const std::filesystem::path& filter, const std::filesys
     }
     const bool exited = !Running();
     Stop();
-    if (!exited) break;  // it ran but never answered: another try would not help
+    if (!exited && !port_taken) break;  // it ran but never answered: another try would not help
   }
   std::ifstream in(log);
   std::stringstream text;
@@ -223,11 +228,15 @@ std::string CupsdSandbox::server() const {
   return "127.0.0.1:" + std::to_string(port_);
 }
 
-std::string CupsdSandbox::ErrorLogTail(std::size_t max_bytes) const {
+std::string CupsdSandbox::ErrorLog() const {
   std::ifstream in(dir_ / "log" / "error_log", std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();
-  std::string log = text.str();
+  return text.str();
+}
+
+std::string CupsdSandbox::ErrorLogTail(std::size_t max_bytes) const {
+  std::string log = ErrorLog();
   if (log.size() > max_bytes) log = log.substr(log.size() - max_bytes);
   return "--- end of the scheduler's error_log ---\n" + log;
 }

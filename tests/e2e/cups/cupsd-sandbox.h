@@ -37,7 +37,8 @@ class CupsdSandbox {
   // Keeps the folder (for a look after a failed test) instead of deleting it.
   void KeepFolder() { keep_folder_ = true; }
 
-  // The end of the scheduler's error log, for failure messages.
+  // The scheduler's error log, and its end for failure messages.
+  std::string ErrorLog() const;
   std::string ErrorLogTail(std::size_t max_bytes = 6000) const;
 
  private:
