@@ -1,0 +1,180 @@
+// Constraints as the user meets them: choices greyed out by a choice in the same or another
+// pane, by the dialog's standard settings, by the paper and by the printer's installed options,
+// and selections moved off choices that become forbidden.
+#include <algorithm>
+#include <functional>
+#include <ostream>
+
+#include "dialog-fixture.h"
+
+namespace vq::host::testing {
+namespace {
+
+struct Greyed {
+  std::string name;
+  DialogOptions options;
+  std::string pane;
+  std::string keyword;
+  std::string choice;   // the choice that must be greyed out
+  std::string allowed;  // a choice of the same option that stays available ("" for none)
+};
+
+DialogOptions With(std::function<void(DialogOptions&)> set) {
+  DialogOptions options;
+  set(options);
+  return options;
+}
+
+void PrintTo(const Greyed& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class DialogConstraints : public ::testing::TestWithParam<Greyed> {};
+
+TEST_P(DialogConstraints, GreysOutTheForbiddenChoice) {
+  const Greyed& c = GetParam();
+  auto baseline = OpenDialog();
+  ASSERT_TRUE(ChoiceEnabled(View(*baseline, c.pane), c.keyword, c.choice))
+      << c.keyword << "=" << c.choice << " is available with the defaults";
+  baseline.reset();
+
+  auto dialog = OpenDialog(c.options);
+  const PaneView view = View(*dialog, c.pane);
+  EXPECT_FALSE(ChoiceEnabled(view, c.keyword, c.choice)) << c.keyword << "=" << c.choice;
+  if (!c.allowed.empty()) {
+    EXPECT_TRUE(ItemEnabled(view, c.keyword, c.allowed)) << c.keyword << "=" << c.allowed;
+  }
+  // A pop-up stays enabled only while at least two of its items are.
+  const ControlView* control = FindControl(view, c.keyword);
+  ASSERT_NE(control, nullptr);
+  if (control->kind == "pop-up") {
+    const auto enabled = std::count_if(control->choices.begin(), control->choices.end(),
+                                       [](const ChoiceView& choice) { return choice.enabled; });
+    EXPECT_EQ(control->enabled, enabled >= 2) << c.keyword;
+  }
+  // A dialog does not let the user pick it.
+  std::string error;
+  if (Current(view, c.keyword) != c.choice) {
+    EXPECT_FALSE(dialog->Choose({c.keyword, c.choice}, &error));
+    EXPECT_NE(error.find(c.keyword + "=" + c.choice), std::string::npos) << error;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, DialogConstraints,
+    ::testing::Values(
+        // A Setup choice, synchronised to the ticket, greys out Finishing and Image Layout
+        // choices when those panes open.
+        Greyed{"SetupToFinishing", With([](DialogOptions& o) {
+                 o.choices = {{"MediaType", "Transparency"}};
+               }),
+               "Finishing", "Staple", "2Left", ""},
+        Greyed{"SetupToImageLayout", With([](DialogOptions& o) {
+                 o.choices = {{"MediaType", "Transparency"}};
+               }),
+               "ImageLayout", "Resolution", "1200dpi", "600dpi"},
+        // Within one pane.
+        Greyed{"WithinSetup", With([](DialogOptions& o) {
+                 o.choices = {{"MediaType", "Envelope"}};
+               }),
+               "Setup", "FeedDirection", "ShortEdge", "LongEdge"},
+        // A Finishing choice greys out a Setup choice.
+        Greyed{"FinishingToSetup", With([](DialogOptions& o) {
+                 o.choices = {{"Staple", "2Left"}};
+               }),
+               "Setup", "MediaType", "Transparency", "Coated"},
+        // The dialog's standard settings.
+        Greyed{"CollateOff", With([](DialogOptions& o) { o.collate = false; }), "Finishing",
+               "Staple", "2Left", ""},
+        Greyed{"DuplexLong", With([](DialogOptions& o) { o.duplex = 2; }), "Setup", "MediaType",
+               "Transparency", "Plain"},
+        Greyed{"SourceTray1", With([](DialogOptions& o) { o.source = "Tray1"; }), "Setup",
+               "VQMediaWeight", "W221to300", ""},
+        Greyed{"ManualFeed", With([](DialogOptions& o) { o.source = "ManualFeed"; }), "Setup",
+               "FrontCoverPage", "Blank", ""},
+        // The paper, found by keyword and by display name.
+        Greyed{"PaperA5", With([](DialogOptions& o) { o.paper = "A5"; }), "Finishing", "Staple",
+               "2Left", ""},
+        Greyed{"PaperByDisplayName", With([](DialogOptions& o) { o.paper = "Envelope #10"; }),
+               "Finishing", "Punch", "2HoleLeft", ""},
+        Greyed{"PaperA3", With([](DialogOptions& o) { o.paper = "A3"; }), "Finishing", "Punch",
+               "4HoleLeft", "2HoleLeft"},
+        // The printer's installed options.
+        Greyed{"NoFinisher", With([](DialogOptions& o) {
+                 o.installed = {{"OptionFinisher", "None"}};
+               }),
+               "Finishing", "Staple", "2Left", ""},
+        Greyed{"NoTrays3And4", With([](DialogOptions& o) {
+                 o.installed = {{"OptionTrays", "False"}};
+               }),
+               "Setup", "FrontCoverTray", "Tray3", "Tray2"}),
+    [](const ::testing::TestParamInfo<Greyed>& param) { return param.param.name; });
+
+TEST(DialogRepair, InstalledOptionMakesAChoiceAvailable) {
+  auto without = OpenDialog();
+  EXPECT_FALSE(ChoiceEnabled(View(*without, "Finishing"), "Fold", "HalfFold"));
+  without.reset();
+  DialogOptions options;
+  options.installed = {{"OptionFolder", "True"}};
+  options.choices = {{"Fold", "HalfFold"}};
+  auto with = OpenDialog(options);
+  EXPECT_EQ(Current(View(*with, "Finishing"), "Fold"), "HalfFold");
+}
+
+TEST(DialogRepair, ForbiddenSelectionReturnsToTheDefault) {
+  // A saved Transparency that long-edge duplex now forbids: the pane shows its default again.
+  DialogOptions options;
+  options.settings = kData + "/transparency.plist";
+  options.duplex = 2;
+  auto dialog = OpenDialog(options);
+  const PaneView view = View(*dialog, "Setup");
+  EXPECT_EQ(Current(view, "MediaType"), "Plain");
+  EXPECT_FALSE(ItemEnabled(view, "MediaType", "Transparency"));
+}
+
+TEST(DialogRepair, SavedForbiddenPairWithinOnePane) {
+  // Transparency and pre-punched paper exclude each other: the pop-up returns to its default
+  // and the check box is moved off its forbidden state; the feed direction, which nothing
+  // forbids, keeps its saved choice.
+  DialogOptions options;
+  options.settings = kData + "/transparency.plist";
+  auto dialog = OpenDialog(options);
+  const PaneView view = View(*dialog, "Setup");
+  EXPECT_EQ(Current(view, "MediaType"), "Plain");
+  EXPECT_EQ(Current(view, "Prepunched"), "False");
+  EXPECT_EQ(Current(view, "FeedDirection"), "ShortEdge");
+}
+
+TEST(DialogRepair, ForbiddenDefaultMovesToTheFirstAvailableChoice) {
+  // Any perfect-binding mode other than the default forbids the Staple pop-up's first item,
+  // which is the default and selected: the selection moves to the first item still available.
+  DialogOptions options;
+  options.installed = {{"OptionPerfectBinder", "True"}};
+  options.choices = {{"PerfectBindMode", "Standard"}};
+  auto dialog = OpenDialog(options);
+  const PaneView view = View(*dialog, "Finishing");
+  EXPECT_FALSE(ChoiceEnabled(view, "Staple", "None"));
+  EXPECT_EQ(Current(view, "Staple"), "1UpperLeft");
+}
+
+TEST(DialogRepair, CheckBoxMovesOffAForbiddenChoice) {
+  // Offset stacking is saved on; uncollated copies forbid it.
+  DialogOptions options;
+  options.settings = kData + "/offset-on.plist";
+  auto allowed = OpenDialog(options);
+  EXPECT_EQ(Current(View(*allowed, "Finishing"), "Offset"), "True");
+  allowed.reset();
+
+  options.collate = false;
+  auto dialog = OpenDialog(options);
+  const PaneView view = View(*dialog, "Finishing");
+  EXPECT_EQ(Current(view, "Offset"), "False");
+  EXPECT_FALSE(FindControl(view, "Offset")->enabled);
+  dialog->SyncAll();
+  const std::vector<KeywordChoice> jobOptions = dialog->JobOptions("");
+  EXPECT_NE(std::find(jobOptions.begin(), jobOptions.end(), KeywordChoice{"Offset", "False"}),
+            jobOptions.end());
+}
+
+}  // namespace
+}  // namespace vq::host::testing

@@ -1,0 +1,89 @@
+// Shared pieces of the dialog tests: a dialog opened on the built bundles, and lookups of
+// panes and controls in its views.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "host/pane-view.h"
+#include "host/print-dialog.h"
+
+namespace vq::host::testing {
+
+inline const std::string kProjectPpd = VQ_TEST_PPD;
+inline const std::string kPlugins = VQ_TEST_PLUGINS;
+inline const std::string kData = VQ_TEST_DATA;
+
+// A dialog opened with options on ppd, with the options' choices made in order; fails the
+// test when it cannot be opened or a choice is refused.
+inline std::unique_ptr<PrintDialog> OpenDialog(const DialogOptions& options = {},
+                                               const std::string& ppd = kProjectPpd) {
+  auto dialog = std::make_unique<PrintDialog>();
+  std::string error;
+  EXPECT_TRUE(dialog->Open(options, ppd, kPlugins, &error)) << error;
+  for (const KeywordChoice& choice : options.choices) {
+    EXPECT_TRUE(dialog->Choose(choice, &error)) << error;
+  }
+  return dialog;
+}
+
+// The pane whose kind ends in suffix ("Setup", "Finishing", "ImageLayout"), or null.
+inline DialogPane* FindPane(PrintDialog& dialog, const std::string& suffix) {
+  for (auto& pane : dialog.panes()) {
+    if (pane->kind.size() >= suffix.size() &&
+        pane->kind.compare(pane->kind.size() - suffix.size(), suffix.size(), suffix) == 0) {
+      return pane.get();
+    }
+  }
+  return nullptr;
+}
+
+// The view of the pane whose kind ends in suffix, opened as the dialog opens it.
+inline PaneView View(PrintDialog& dialog, const std::string& suffix) {
+  DialogPane* pane = FindPane(dialog, suffix);
+  EXPECT_NE(pane, nullptr) << suffix;
+  return pane ? ViewPane(&dialog, pane) : PaneView{};
+}
+
+// The control of the view that shows keyword, or null.
+inline const ControlView* FindControl(const PaneView& view, const std::string& keyword) {
+  for (const ControlView& control : view.controls) {
+    if (control.keyword == keyword) return &control;
+  }
+  return nullptr;
+}
+
+// The current choice's keyword of the control showing keyword ("" when not shown).
+inline std::string Current(const PaneView& view, const std::string& keyword) {
+  const ControlView* control = FindControl(view, keyword);
+  return control && control->current < control->choices.size()
+             ? control->choices[control->current].keyword
+             : std::string();
+}
+
+// The item's own enabled state of one choice of the control showing keyword (false when
+// absent); the control itself may still be disabled.
+inline bool ItemEnabled(const PaneView& view, const std::string& keyword,
+                        const std::string& choice) {
+  const ControlView* control = FindControl(view, keyword);
+  if (!control) return false;
+  for (const ChoiceView& c : control->choices) {
+    if (c.keyword == choice) return c.enabled;
+  }
+  return false;
+}
+
+// True when a person can pick the choice: its item and its control are enabled.
+inline bool ChoiceEnabled(const PaneView& view, const std::string& keyword,
+                          const std::string& choice) {
+  const ControlView* control = FindControl(view, keyword);
+  if (!control) return false;
+  for (const ChoiceView& c : control->choices) {
+    if (c.keyword == choice) return c.enabled && control->enabled;
+  }
+  return false;
+}
+
+}  // namespace vq::host::testing

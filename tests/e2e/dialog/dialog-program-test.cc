@@ -1,0 +1,159 @@
+// The built vqdialog program as scripts use it: its commands, saved settings, refusals with
+// their messages and exit statuses, and a job printed through VQFilter.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "dialog-fixture.h"
+
+namespace vq::host::testing {
+namespace {
+
+struct Outcome {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+class DialogProgram : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/vqdialog-test-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
+
+  static std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+  // Runs vqdialog with args, capturing its outputs.
+  Outcome Dialog(const std::vector<std::string>& args) {
+    const std::string out = dir_ + "/stdout", err = dir_ + "/stderr";
+    const pid_t pid = fork();
+    if (pid == 0) {
+      if (!std::freopen(out.c_str(), "w", stdout) || !std::freopen(err.c_str(), "w", stderr)) {
+        _exit(127);
+      }
+      std::vector<char*> argv;
+      std::vector<std::string> copy = args;
+      copy.insert(copy.begin(), VQ_TEST_VQDIALOG);
+      for (std::string& arg : copy) argv.push_back(arg.data());
+      argv.push_back(nullptr);
+      execv(argv[0], argv.data());
+      _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Read(out), Read(err)};
+  }
+
+  std::string dir_;
+};
+
+TEST_F(DialogProgram, OptionsCommandPrintsTheJobOptions) {
+  const Outcome run = Dialog({"--paper", "A3", "--collate", "off", "--duplex", "short", "--source",
+                              "Tray2", "--choose", "MediaType=Coated", "--choose", "Staple=None",
+                              "--title", "Year plan", "options"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  for (const char* expected : {"MediaType=Coated ", "Staple=None ",
+                               "PageSize=A3 Collate=False Duplex=DuplexTumble "
+                               "InputSlot=Tray2 "
+                               "com.apple.print.JobInfo.PMJobName=\"Year plan\"\n"}) {
+    EXPECT_NE(run.out.find(expected), std::string::npos) << expected << "\n" << run.out;
+  }
+}
+
+TEST_F(DialogProgram, ShowListsPanesControlsAndSummaries) {
+  const Outcome text = Dialog({"--choose", "Staple=2Left", "show"});
+  ASSERT_EQ(text.status, 0) << text.err;
+  EXPECT_NE(text.out.find("== Paper Setup (orvane.print.pde.T4410.Setup) =="), std::string::npos);
+  EXPECT_NE(text.out.find("Staple: pop-up, enabled, Staple=2Left \"2 Staples Left\"\n"),
+            std::string::npos)
+      << text.out;
+  EXPECT_NE(text.out.find("      Transparency \"Transparency\" (disabled)\n"), std::string::npos);
+  EXPECT_NE(text.out.find("Summary:\n  Paper Type: Plain\n"), std::string::npos);
+
+  const Outcome json = Dialog({"--json", "--choose", "Staple=2Left", "show"});
+  ASSERT_EQ(json.status, 0) << json.err;
+  EXPECT_EQ(json.out.rfind("{\"panes\": [", 0), 0u);
+  EXPECT_NE(json.out.find("\"current\": {\"keyword\": \"2Left\", \"name\": \"2 Staples Left\"}"),
+            std::string::npos);
+  EXPECT_NE(json.out.find("{\"title\": \"Staple\", \"value\": \"2 Staples Left\"}"),
+            std::string::npos);
+}
+
+TEST_F(DialogProgram, SavedSettingsComeBackInTheNextRun) {
+  const std::string saved = dir_ + "/preset.plist";
+  const Outcome first = Dialog({"--choose", "MediaType=Coated", "--choose", "TextScreen=2Line",
+                                "--save-settings", saved, "options"});
+  ASSERT_EQ(first.status, 0) << first.err;
+  const std::string plist = Read(saved);
+  EXPECT_NE(plist.find("<plist"), std::string::npos);
+  EXPECT_NE(plist.find("<key>TextScreen</key>"), std::string::npos) << plist;
+  const Outcome second = Dialog({"--settings", saved, "options"});
+  ASSERT_EQ(second.status, 0) << second.err;
+  EXPECT_EQ(second.out, first.out);
+  EXPECT_NE(second.out.find("TextScreen=2Line"), std::string::npos);
+
+  // A saved choice that the dialog's settings now forbid is moved off when the pane loads it.
+  const Outcome offset = Dialog({"--choose", "Offset=True", "--save-settings", saved, "options"});
+  ASSERT_EQ(offset.status, 0) << offset.err;
+  const Outcome forbidden = Dialog({"--settings", saved, "--collate", "off", "options"});
+  ASSERT_EQ(forbidden.status, 0) << forbidden.err;
+  EXPECT_NE(forbidden.out.find("Offset=False"), std::string::npos) << forbidden.out;
+}
+
+TEST_F(DialogProgram, RefusalsNameTheirChoice) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string named;
+  };
+  const std::vector<Case> cases = {
+      {{"--choose", "NoSuchOption=On", "options"}, "NoSuchOption"},
+      {{"--choose", "Staple=Sideways", "options"}, "Sideways"},
+      {{"--installed", "OptionFinisher=None", "--choose", "Staple=2Left", "options"},
+       "Staple=2Left"},
+      {{"--choose", "MediaType=Transparency", "--choose", "Staple=2Left", "options"},
+       "Staple=2Left"},
+      {{"--choose", "PageSize=A3", "options"}, "PageSize"},
+      {{"--paper", "Napkin", "options"}, "Napkin"},
+      {{"--source", "Drawer9", "options"}, "Drawer9"},
+      {{"--installed", "OptionJetpack=True", "options"}, "OptionJetpack"},
+      {{"--ppd", kData + "/other-model.ppd", "options"}, "-30891"},
+  };
+  for (const Case& c : cases) {
+    const Outcome run = Dialog(c.args);
+    EXPECT_EQ(run.status, 1) << c.named;
+    EXPECT_NE(run.err.find(c.named), std::string::npos) << run.err;
+    EXPECT_TRUE(run.out.empty()) << run.out;
+  }
+  EXPECT_EQ(Dialog({"--duplex", "twice", "show"}).status, 2);
+}
+
+TEST_F(DialogProgram, PrintRunsTheJobThroughTheFilter) {
+  const std::string job = dir_ + "/quarterly.ps";
+  std::ofstream(job) << "%!PS-Adobe-3.0\n%%Pages: 1\nshowpage\n%%EOF\n";
+  const std::string out = dir_ + "/out.prn";
+  const Outcome run = Dialog({"--choose", "TextScreen=2Line", "--choose", "ColorConfig=None",
+                              "print", job, "-o", out, "--user", "alice"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string stream = Read(out);
+  EXPECT_EQ(stream.rfind("\x1b%-12345X@PJL\n", 0), 0u) << stream;
+  for (const char* line :
+       {"@PJL SET JOBNAME = \"quarterly.ps\"\n", "@PJL SET SCREEN1 = LINE2\n",
+        "@PJL SET COLORCONFIG = \"OFF\"\n", "@PJL ENTER LANGUAGE = POSTSCRIPT\n%!PS-Adobe-3.0\n"}) {
+    EXPECT_NE(stream.find(line), std::string::npos) << line << stream;
+  }
+}
+
+}  // namespace
+}  // namespace vq::host::testing
