@@ -46,9 +46,9 @@ chmod 0710 "$dir/spool"
 chmod 1777 "$dir/spool/tmp"
 
 # ServerBin: the system's helpers (cups-exec, pstops, ...) and the given filters and backends.
-ln -s "$system_bin"/filter/* "$dir/bin/filter/"
+ln -sf "$system_bin"/filter/* "$dir/bin/filter/"
 for entry in "$system_bin"/*; do
-  case ${entry##*/} in filter | backend) ;; *) ln -s "$entry" "$dir/bin/" ;; esac
+  case ${entry##*/} in filter | backend) ;; *) ln -sfn "$entry" "$dir/bin/${entry##*/}" ;; esac
 done
 for f in "${filters[@]}"; do cp "$f" "$dir/bin/filter/"; done
 for f in "${backends[@]}"; do cp "$f" "$dir/bin/backend/"; done
