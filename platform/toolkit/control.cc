@@ -20,7 +20,8 @@ OSStatus GetSuperControl(ControlRef control, ControlRef* outParent) {
 }
 
 SInt16 GetControlValue(ControlRef control) {
-  return VQIsLive(control) ? control->value : 0;
+  if (!VQIsLive(control)) return 0;
+  return control->value;
 }
 
 void SetControlValue(ControlRef control, SInt16 value) {
