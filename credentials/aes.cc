@@ -34,28 +34,38 @@ uint32_t InvMixColumn(uint32_t word) {
          kDecryptTables[2][kSbox[Byte(word, 2)]] ^ kDecryptTables[3][kSbox[Byte(word, 3)]];
 }
 
-// One middle round: column c takes byte r of column c + shift[r] (ShiftRows, or its inverse).
-template <int S1, int S2, int S3>
-void Round(const std::array<std::array<uint32_t, 256>, 4>& tables, const uint32_t* in,
-           uint32_t* out, const uint32_t* round_key) {
-  for (int c = 0; c < 4; ++c) {
-    out[c] = tables[0][in[c] >> 24] ^ tables[1][(in[(c + S1) & 3] >> 16) & 0xff] ^
-             tables[2][(in[(c + S2) & 3] >> 8) & 0xff] ^ tables[3][in[(c + S3) & 3] & 0xff] ^
-             round_key[c];
-  }
+// One column of a middle round: the four bytes that ShiftRows (or its inverse) brings into the
+// column, through the four round tables, plus the round-key word.
+inline uint32_t Column(const std::array<std::array<uint32_t, 256>, 4>& tables, uint32_t a,
+                       uint32_t b, uint32_t c, uint32_t d, uint32_t round_key) {
+  return tables[0][a >> 24] ^ tables[1][(b >> 16) & 0xff] ^ tables[2][(c >> 8) & 0xff] ^
+         tables[3][d & 0xff] ^ round_key;
 }
 
-// The last round: substitution and row shift without column mixing.
-template <int S1, int S2, int S3>
-void LastRound(const std::array<uint8_t, 256>& box, const uint32_t* in, uint32_t* out,
-               const uint32_t* round_key) {
-  for (int c = 0; c < 4; ++c) {
-    out[c] = ((uint32_t{box[in[c] >> 24]} << 24) |
-              (uint32_t{box[(in[(c + S1) & 3] >> 16) & 0xff]} << 16) |
-              (uint32_t{box[(in[(c + S2) & 3] >> 8) & 0xff]} << 8) |
-              uint32_t{box[in[(c + S3) & 3] & 0xff]}) ^
-             round_key[c];
-  }
+// One column of the last round: substitution and row shift without column mixing.
+inline uint32_t LastColumn(const std::array<uint8_t, 256>& box, uint32_t a, uint32_t b, uint32_t c,
+                           uint32_t d, uint32_t round_key) {
+  return ((uint32_t{box[a >> 24]} << 24) | (uint32_t{box[(b >> 16) & 0xff]} << 16) |
+          (uint32_t{box[(c >> 8) & 0xff]} << 8) | uint32_t{box[d & 0xff]}) ^
+         round_key;
+}
+
+// Middle encryption round from s into t: column c takes row r from column c + r.
+[[gnu::always_inline]] inline void EncryptRound(const uint32_t* s, uint32_t* t,
+                                                const uint32_t* rk) {
+  t[0] = Column(kEncryptTables, s[0], s[1], s[2], s[3], rk[0]);
+  t[1] = Column(kEncryptTables, s[1], s[2], s[3], s[0], rk[1]);
+  t[2] = Column(kEncryptTables, s[2], s[3], s[0], s[1], rk[2]);
+  t[3] = Column(kEncryptTables, s[3], s[0], s[1], s[2], rk[3]);
+}
+
+// Middle decryption round from s into t: column c takes row r from column c - r.
+[[gnu::always_inline]] inline void DecryptRound(const uint32_t* s, uint32_t* t,
+                                                const uint32_t* rk) {
+  t[0] = Column(kDecryptTables, s[0], s[3], s[2], s[1], rk[0]);
+  t[1] = Column(kDecryptTables, s[1], s[0], s[3], s[2], rk[1]);
+  t[2] = Column(kDecryptTables, s[2], s[1], s[0], s[3], rk[2]);
+  t[3] = Column(kDecryptTables, s[3], s[2], s[1], s[0], rk[3]);
 }
 
 }  // namespace
@@ -99,32 +109,38 @@ void VQ_MES_AES_convert_key(VQAesKeySchedule* schedule) {
 
 void VQ_MES_AES_encrypt(const VQAesKeySchedule* schedule, uint32_t* block) {
   const uint32_t* rk = schedule->round_keys;
-  uint32_t s[4], t[4];
-  for (int c = 0; c < 4; ++c) s[c] = block[c] ^ rk[c];
-  for (uint32_t round = 1; round < schedule->rounds; round += 2) {
-    Round<1, 2, 3>(kEncryptTables, s, t, rk + 4 * round);
-    if (round + 1 == schedule->rounds) {
-      LastRound<1, 2, 3>(kSbox, t, block, rk + 4 * (round + 1));
-      return;
-    }
-    Round<1, 2, 3>(kEncryptTables, t, s, rk + 4 * (round + 1));
+  const uint32_t rounds = schedule->rounds;
+  if (rounds < 2 || rounds > 14) return;  // not an expanded key: the block stays as it is
+  uint32_t s[4] = {block[0] ^ rk[0], block[1] ^ rk[1], block[2] ^ rk[2], block[3] ^ rk[3]};
+  uint32_t t[4];
+  // Two rounds per pass (10, 12 and 14 are even), the last of them without column mixing.
+  for (uint32_t round = 1; round + 1 < rounds; round += 2) {
+    EncryptRound(s, t, rk + 4 * round);
+    EncryptRound(t, s, rk + 4 * (round + 1));
   }
-  // Not reached for 10, 12 or 14 rounds: the loop ends on an odd round count only.
-  LastRound<1, 2, 3>(kSbox, s, block, rk + 4 * schedule->rounds);
+  EncryptRound(s, t, rk + 4 * (rounds - 1));
+  rk += 4 * rounds;
+  block[0] = LastColumn(kSbox, t[0], t[1], t[2], t[3], rk[0]);
+  block[1] = LastColumn(kSbox, t[1], t[2], t[3], t[0], rk[1]);
+  block[2] = LastColumn(kSbox, t[2], t[3], t[0], t[1], rk[2]);
+  block[3] = LastColumn(kSbox, t[3], t[0], t[1], t[2], rk[3]);
 }
 
 void VQ_MES_AES_decrypt(const VQAesKeySchedule* schedule, uint32_t* block) {
   const uint32_t* rk = schedule->round_keys;
   const uint32_t rounds = schedule->rounds;
-  uint32_t s[4], t[4];
-  for (int c = 0; c < 4; ++c) s[c] = block[c] ^ rk[4 * rounds + c];
-  for (int round = static_cast<int>(rounds) - 1; round > 0; round -= 2) {
-    Round<3, 2, 1>(kDecryptTables, s, t, rk + 4 * round);
-    if (round == 1) {
-      LastRound<3, 2, 1>(kInverseSbox, t, block, rk);
-      return;
-    }
-    Round<3, 2, 1>(kDecryptTables, t, s, rk + 4 * (round - 1));
+  if (rounds < 2 || rounds > 14) return;  // not an expanded key: the block stays as it is
+  const uint32_t* last = rk + 4 * rounds;
+  uint32_t s[4] = {block[0] ^ last[0], block[1] ^ last[1], block[2] ^ last[2], block[3] ^ last[3]};
+  uint32_t t[4];
+  // Round keys from the last to the first, two rounds per pass, the final one without mixing.
+  for (uint32_t round = rounds - 1; round > 1; round -= 2) {
+    DecryptRound(s, t, rk + 4 * round);
+    DecryptRound(t, s, rk + 4 * (round - 1));
   }
-  LastRound<3, 2, 1>(kInverseSbox, s, block, rk);
+  DecryptRound(s, t, rk + 4);
+  block[0] = LastColumn(kInverseSbox, t[0], t[3], t[2], t[1], rk[0]);
+  block[1] = LastColumn(kInverseSbox, t[1], t[0], t[3], t[2], rk[1]);
+  block[2] = LastColumn(kInverseSbox, t[2], t[1], t[0], t[3], rk[2]);
+  block[3] = LastColumn(kInverseSbox, t[3], t[2], t[1], t[0], rk[3]);
 }

@@ -31,6 +31,16 @@ constexpr uint32_t Rotr(uint32_t x, int n) {
   return (x >> n) | (x << (32 - n));
 }
 
+// One compression round t: adds the round's T1 into d and leaves T1 + T2 in h, so that the caller
+// only renames the eight working variables for the next round.
+inline void Round(uint32_t a, uint32_t b, uint32_t c, uint32_t& d, uint32_t e, uint32_t f,
+                  uint32_t g, uint32_t& h, int t, const uint32_t* w) {
+  const uint32_t t1 = h + (Rotr(e, 6) ^ Rotr(e, 11) ^ Rotr(e, 25)) + ((e & f) ^ (~e & g)) +
+                      kRoundConstants[t] + w[t];
+  d += t1;
+  h = t1 + (Rotr(a, 2) ^ Rotr(a, 13) ^ Rotr(a, 22)) + ((a & b) ^ (a & c) ^ (b & c));
+}
+
 // Places one message byte at position index (0 to 63) of the big-endian block words.
 void PutByte(uint32_t* block, uint32_t index, uint8_t byte) {
   const uint32_t shift = 24 - 8 * (index & 3);
@@ -57,18 +67,16 @@ void sha256_block(VQSha256Context* context, const uint32_t* words, uint32_t leng
       w[t] = w[t - 16] + s0 + w[t - 7] + s1;
     }
     uint32_t a = h[0], b = h[1], c = h[2], d = h[3], e = h[4], f = h[5], g = h[6], k = h[7];
-    for (int t = 0; t < 64; ++t) {
-      const uint32_t t1 = k + (Rotr(e, 6) ^ Rotr(e, 11) ^ Rotr(e, 25)) + ((e & f) ^ (~e & g)) +
-                          kRoundConstants[t] + w[t];
-      const uint32_t t2 = (Rotr(a, 2) ^ Rotr(a, 13) ^ Rotr(a, 22)) + ((a & b) ^ (a & c) ^ (b & c));
-      k = g;
-      g = f;
-      f = e;
-      e = d + t1;
-      d = c;
-      c = b;
-      b = a;
-      a = t1 + t2;
+    // Eight rounds per pass with the working variables renamed instead of shifted.
+    for (int t = 0; t < 64; t += 8) {
+      Round(a, b, c, d, e, f, g, k, t, w);
+      Round(k, a, b, c, d, e, f, g, t + 1, w);
+      Round(g, k, a, b, c, d, e, f, t + 2, w);
+      Round(f, g, k, a, b, c, d, e, t + 3, w);
+      Round(e, f, g, k, a, b, c, d, t + 4, w);
+      Round(d, e, f, g, k, a, b, c, t + 5, w);
+      Round(c, d, e, f, g, k, a, b, t + 6, w);
+      Round(b, c, d, e, f, g, k, a, t + 7, w);
     }
     h[0] += a;
     h[1] += b;
