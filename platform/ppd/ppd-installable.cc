@@ -51,7 +51,7 @@ void MarkSide(const Model& model, int mainIndex, int optionIndex, std::vector<ui
 std::vector<uint8_t> ComputeFixedConstraints(const Model& model,
                                              const InstalledOptions& installed) {
   std::vector<uint8_t> flags(static_cast<size_t>(model.OptionCount()) + 1, 0);
-  for (const Constraint& c : model.Constraints()) {
+  for (const Constraint& c : model.InstallableConstraints()) {
     if (model.GetMain(c.main1)->installable && SideActive(model, c.main1, c.option1, installed))
       MarkSide(model, c.main2, c.option2, flags);
     if (model.GetMain(c.main2)->installable && SideActive(model, c.main2, c.option2, installed))

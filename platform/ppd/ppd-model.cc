@@ -111,9 +111,11 @@ class ModelBuilder {
     int option1 = SideOption(main1, constraint.choice1);
     int option2 = SideOption(main2, constraint.choice2);
     if (option1 < 0 || option2 < 0) return;
-    model_.constraints_.push_back(
-        Constraint{static_cast<uint16_t>(main1), static_cast<uint16_t>(option1),
-                   static_cast<uint16_t>(main2), static_cast<uint16_t>(option2)});
+    Constraint indexed{static_cast<uint16_t>(main1), static_cast<uint16_t>(option1),
+                       static_cast<uint16_t>(main2), static_cast<uint16_t>(option2)};
+    model_.constraints_.push_back(indexed);
+    if (model_.GetMain(main1)->installable || model_.GetMain(main2)->installable)
+      model_.installable_constraints_.push_back(indexed);
   }
 
   Model& model_;

@@ -60,12 +60,15 @@ class Model {
   const Choice* GetChoiceOf(int mainIndex, int optionIndex) const;
   int OptionCount() const { return static_cast<int>(places_.size()); }
   const std::vector<Constraint>& Constraints() const { return constraints_; }
+  // The constraints with an installable option on at least one side, in file order.
+  const std::vector<Constraint>& InstallableConstraints() const { return installable_constraints_; }
 
  private:
   std::vector<Main> mains_;                            // mains_[i - 1] is main i
   std::unordered_map<std::string, int> main_by_name_;  // keyword -> main index
   std::vector<OptionPlace> places_;                    // places_[o - 1] is option index o
   std::vector<Constraint> constraints_;
+  std::vector<Constraint> installable_constraints_;
 
   friend class ModelBuilder;
 };
