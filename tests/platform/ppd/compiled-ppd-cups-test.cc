@@ -192,7 +192,7 @@ TEST_P(CompiledPpdAgainstCups, FixedConstraintsMatchInstallableConflicts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Printers, CompiledPpdAgainstCups,
-                         ::testing::Values(VQ_T4410_PPD_PATH, VQ_FIXTURE_PPD_PATH,
+                         ::testing::Values(VQ_T4410_PPD_PATH, VQ_FIXTURE_PPD_PATH, VQ_SJIS_PPD_PATH,
                                            VQ_HP_PPD_DIR "/HP_LaserJet_5000_Series.ppd",
                                            VQ_HP_PPD_DIR "/HP_Business_Inkjet_2500C_Series.ppd",
                                            VQ_SAMPLE_PPD_DIR "/generic.ppd"),

@@ -59,6 +59,18 @@ TEST_F(CompiledPpdFixture, DisplayTextsComeOutAsUtf8) {
   EXPECT_EQ(Alias("PageSize", "Letter"), "US Letter");
 }
 
+TEST(CompiledPpdEncodings, ShiftJisDisplayTextsComeOutAsUtf8) {
+  PrinterInfo info(VQ_SJIS_PPD_PATH);
+  OpenContext context(info.get());
+  ASSERT_EQ(context.status(), noErr);
+  SInt16 media = ppdGetMainIndex(context.get(), Pascal("MediaType").get());
+  PPDUIOption plain{};
+  ASSERT_TRUE(ppdGetIndUIOption(context.get(), media, 0, &plain));
+  Str255 text{};
+  ASSERT_TRUE(ppdGetOptionAlias(context.get(), media, plain.optionIndex, text));
+  EXPECT_EQ(FromPascal(text), "\xE6\x99\xAE\xE9\x80\x9A\xE7\xB4\x99");  // 普通紙
+}
+
 TEST_F(CompiledPpdFixture, AliasOfAnotherMainsChoiceIsRefused) {
   Str255 text{};
   EXPECT_FALSE(ppdGetOptionAlias(ctx(), Main("PageSize"), Option("MediaType", "Plain"), text));
