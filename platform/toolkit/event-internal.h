@@ -36,7 +36,8 @@ void VQSetEventParameter(VQEvent* event, EventParamName name, EventParamType typ
 // Sends the event to the target's handlers for its class and kind, newest first, until one
 // answers something other than eventNotHandledErr; returns that answer, or
 // eventNotHandledErr when every handler passed the event on (or there was none), in which case
-// the caller performs the event's default behaviour.
+// the caller performs the event's default behaviour. Delivery ends with noErr when a handler
+// disposed of the target.
 OSStatus VQSendEventToTarget(VQEventTarget* target, VQEvent* event);
 
 // The toolkit's handling of a click on the control once its value has changed: sends the

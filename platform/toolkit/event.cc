@@ -88,6 +88,9 @@ OSStatus VQSendEventToTarget(VQEventTarget* target, VQEvent* event) {
   }
   VQEventHandlerCall handlerCall{target};
   for (const Call& call : calls) {
+    // A handler may have disposed of the target's control (closing its window): the remaining
+    // handlers belonged to it and their data may be gone too, so delivery ends there.
+    if (!VQIsLive(target)) return noErr;
     OSStatus status = call.proc(&handlerCall, event, call.userData);
     if (status != eventNotHandledErr) return status;
   }

@@ -135,6 +135,35 @@ TEST_F(EventsTest, HandlersTravelWithTheirControlIntoAnotherWindow) {
   EXPECT_EQ(calls_, (std::vector<int>{1}));
 }
 
+// A handler that closes the window of the control it was sent.
+OSStatus ClosingHandler(EventHandlerCallRef, EventRef event, void* data) {
+  ControlRef control = nullptr;
+  GetEventParameter(event, kEventParamDirectObject, typeControlRef, nullptr, sizeof control,
+                    nullptr, &control);
+  DisposeWindow(GetControlOwner(control));
+  *static_cast<bool*>(data) = true;
+  return eventNotHandledErr;
+}
+
+TEST_F(EventsTest, HandlerMayCloseTheWindowOfTheHitControl) {
+  WindowRef window = window_.release();
+  ControlRef button = Control(window, 500);
+  bool older = false;
+  bool closed = false;
+  ASSERT_EQ(
+      InstallEventHandler(GetControlEventTarget(button), ClosingHandler, 1, &kHit, &older, nullptr),
+      noErr);
+  ASSERT_EQ(InstallEventHandler(GetControlEventTarget(button), ClosingHandler, 1, &kHit, &closed,
+                                nullptr),
+            noErr);
+  bool printing = true;
+  ASSERT_EQ(PressPrint(window, &printing), noErr);
+  EXPECT_TRUE(closed);
+  EXPECT_FALSE(older);  // the older handler went with its control
+  EXPECT_FALSE(printing);
+  EXPECT_EQ(GetControlOwner(button), nullptr);
+}
+
 TEST_F(EventsTest, InstallRefusesMissingArguments) {
   EventTargetRef target = GetControlEventTarget(Control(window_.get(), 104));
   Probe probe{1, noErr, &calls_};
