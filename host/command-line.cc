@@ -32,8 +32,8 @@ bool ParseCommandWord(const std::string& word, Command* command) {
 
 const char* UsageText() {
   return "usage: vqdialog [--ppd FILE] [--plugins DIR] [--filter PROGRAM] [--settings FILE]\n"
-         "                [--save-settings FILE] [--paper NAME] [--collate on|off]\n"
-         "                [--duplex none|long|short] [--source KEYWORD]\n"
+         "                [--save-settings FILE] [--paper NAME] [--scale-to-paper NAME]\n"
+         "                [--collate on|off] [--duplex none|long|short] [--source KEYWORD]\n"
          "                [--installed KEYWORD=CHOICE]... [--choose KEYWORD=CHOICE]...\n"
          "                [--title TEXT] [--json] COMMAND\n"
          "commands:\n"
@@ -74,16 +74,18 @@ bool ParseCommandLine(const std::vector<std::string>& args, DialogOptions* optio
       if (!value(&parsed.settings)) return false;
     } else if (arg == "--save-settings") {
       if (!value(&parsed.saveSettings)) return false;
-    } else if (arg == "--paper" || arg == "--source" || arg == "--title" || arg == "--user") {
+    } else if (arg == "--paper" || arg == "--scale-to-paper" || arg == "--source" ||
+               arg == "--title" || arg == "--user") {
       if (!value(&text)) return false;
       if (text.empty() && arg != "--title") {
         *error = "option " + arg + " needs a non-empty value";
         return false;
       }
-      (arg == "--paper"    ? parsed.paper
-       : arg == "--source" ? parsed.source
-       : arg == "--title"  ? parsed.title
-                           : parsed.user) = text;
+      (arg == "--paper"            ? parsed.paper
+       : arg == "--scale-to-paper" ? parsed.scaleToPaper
+       : arg == "--source"         ? parsed.source
+       : arg == "--title"          ? parsed.title
+                                   : parsed.user) = text;
     } else if (arg == "--collate") {
       if (!value(&text)) return false;
       if (text != "on" && text != "off") {

@@ -16,19 +16,20 @@ enum class Command { kShow, kOptions, kPrint, kHelp };
 
 // Everything the command line says. Paths left empty take the built-in defaults.
 struct DialogOptions {
-  std::string ppd;                       // --ppd
-  std::string plugins;                   // --plugins
-  std::string filter;                    // --filter (the VQFilter program that print runs)
-  std::string settings;                  // --settings: a saved PPD dictionary to start from
-  std::string saveSettings;              // --save-settings: where to keep the final PPD dictionary
-  std::optional<std::string> paper;      // --paper: PageSize keyword or display name
-  std::optional<bool> collate;           // --collate on|off
-  std::optional<int> duplex;             // --duplex none|long|short as 1, 2, 3
-  std::optional<std::string> source;     // --source: InputSlot keyword, or ManualFeed
-  std::vector<KeywordChoice> installed;  // --installed, in order
-  std::vector<KeywordChoice> choices;    // --choose, in order
-  std::optional<std::string> title;      // --title: the job's name
-  bool json = false;                     // --json
+  std::string ppd;                   // --ppd
+  std::string plugins;               // --plugins
+  std::string filter;                // --filter (the VQFilter program that print runs)
+  std::string settings;              // --settings: a saved PPD dictionary to start from
+  std::string saveSettings;          // --save-settings: where to keep the final PPD dictionary
+  std::optional<std::string> paper;  // --paper: PageSize keyword or display name
+  std::optional<std::string> scaleToPaper;  // --scale-to-paper: paper the page is scaled onto
+  std::optional<bool> collate;              // --collate on|off
+  std::optional<int> duplex;                // --duplex none|long|short as 1, 2, 3
+  std::optional<std::string> source;        // --source: InputSlot keyword, or ManualFeed
+  std::vector<KeywordChoice> installed;     // --installed, in order
+  std::vector<KeywordChoice> choices;       // --choose, in order
+  std::optional<std::string> title;         // --title: the job's name
+  bool json = false;                        // --json
   Command command = Command::kHelp;
   std::string jobFile;              // print: the job
   std::string output;               // print: -o OUT

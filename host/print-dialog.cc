@@ -170,20 +170,23 @@ bool PrintDialog::ApplyStandardSettings(const DialogOptions& options, std::strin
   // Paper: the PPD's PageSize choice named by keyword or display name; its default otherwise.
   const SInt16 pageSize = ppd_.MainIndex("PageSize");
   if (options.paper) {
-    for (const PpdChoice& choice : ppd_.Choices(pageSize)) {
-      if (choice.keyword == *options.paper) standard_.paper = choice.keyword;
-    }
-    for (const PpdChoice& choice : ppd_.Choices(pageSize)) {
-      if (standard_.paper.empty() && choice.displayName == *options.paper) {
-        standard_.paper = choice.keyword;
-      }
-    }
+    standard_.paper = FindPaper(*options.paper);
     if (standard_.paper.empty()) {
       *error = "the PPD has no paper " + Quoted(*options.paper);
       return false;
     }
   } else {
     standard_.paper = ppd_.DefaultKeyword(pageSize);
+  }
+  // Scaling onto another paper: the page is printed on that paper, whose name the print
+  // settings carry as the dialog's paper-handling settings do.
+  std::string scaledPaper;
+  if (options.scaleToPaper) {
+    scaledPaper = FindPaper(*options.scaleToPaper);
+    if (scaledPaper.empty()) {
+      *error = "the PPD has no paper " + Quoted(*options.scaleToPaper);
+      return false;
+    }
   }
 
   // Collation: as given, else on, the dialog's own default whatever the PPD's Collate says.
@@ -227,6 +230,11 @@ bool PrintDialog::ApplyStandardSettings(const DialogOptions& options, std::strin
     const ScopedCF<CFStringRef> display = MakeString(name);
     status = VQSessionSetPaperName(session_, keyword.get(), display.get());
   }
+  if (status == 0 && !scaledPaper.empty()) {
+    const ScopedCF<CFStringRef> name = MakeString(*options.scaleToPaper);
+    status = VQSessionSetPageToPaperMapping(session_, 2, name.get());
+    standard_.paper = scaledPaper;
+  }
   if (status == 0 && !standard_.source.empty()) {
     const bool manual = standard_.source == "ManualFeed";
     const ScopedCF<CFStringRef> option = MakeString(manual ? "True" : standard_.source);
@@ -238,6 +246,17 @@ bool PrintDialog::ApplyStandardSettings(const DialogOptions& options, std::strin
     return false;
   }
   return true;
+}
+
+std::string PrintDialog::FindPaper(const std::string& name) const {
+  const std::vector<PpdChoice> papers = ppd_.Choices(ppd_.MainIndex("PageSize"));
+  for (const PpdChoice& paper : papers) {
+    if (paper.keyword == name) return paper.keyword;
+  }
+  for (const PpdChoice& paper : papers) {
+    if (paper.displayName == name) return paper.keyword;
+  }
+  return std::string();
 }
 
 CFMutableDictionaryRef PrintDialog::PrintSettingsDict() const {

@@ -73,10 +73,15 @@ class PrintDialog {
   const std::vector<std::string>& warnings() const { return warnings_; }
   const PpdLookup& ppd() const { return ppd_; }
   const StandardSettings& standard() const { return standard_; }
+  // The dialog's print session, for callers that change its tickets as the dialog's own
+  // panes would.
+  PMPrintSession session() const { return session_; }
 
  private:
   bool BuildSession(const DialogOptions& options, const std::string& ppd, std::string* error);
   bool ApplyStandardSettings(const DialogOptions& options, std::string* error);
+  // The PageSize keyword of a paper named by keyword or display name; empty when none.
+  std::string FindPaper(const std::string& name) const;
   // The pane and control that show the main index, or false.
   bool FindControl(SInt16 mainIndex, DialogPane** pane, ControlRef* control);
 

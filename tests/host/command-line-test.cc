@@ -59,6 +59,7 @@ TEST(CommandLine, FullPrintCommand) {
   EXPECT_EQ(o.settings, "in.plist");
   EXPECT_EQ(o.saveSettings, "out.plist");
   EXPECT_EQ(o.paper, "A4");
+  EXPECT_EQ(o.scaleToPaper, "Letter");
   EXPECT_EQ(o.collate, false);
   EXPECT_EQ(o.duplex, 3);
   EXPECT_EQ(o.source, "Tray2");

@@ -6,6 +6,8 @@
 #include <ostream>
 
 #include "dialog-fixture.h"
+#include "platform/cf/cf-string.h"
+#include "platform/printing/session-setup.h"
 
 namespace vq::host::testing {
 namespace {
@@ -109,6 +111,61 @@ INSTANTIATE_TEST_SUITE_P(
                }),
                "Setup", "FrontCoverTray", "Tray3", "Tray2"}),
     [](const ::testing::TestParamInfo<Greyed>& param) { return param.param.name; });
+
+// Where the panes find the paper: the page is scaled onto a named paper (print settings), else
+// the page-format ticket's PPD paper name, else its plain paper name.
+struct PaperSource {
+  std::string name;
+  std::function<void(PMPrintSession)> set;  // changes the session after the dialog opened
+  bool stapleAllowed;                       // A5 and Envelope #10 forbid stapling
+};
+
+void PrintTo(const PaperSource& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class DialogPaper : public ::testing::TestWithParam<PaperSource> {};
+
+TEST_P(DialogPaper, PaperComesFromTheRightTicket) {
+  auto dialog = OpenDialog();  // A4 in the page-format ticket
+  GetParam().set(dialog->session());
+  EXPECT_EQ(ChoiceEnabled(View(*dialog, "Finishing"), "Staple", "2Left"), GetParam().stapleAllowed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, DialogPaper,
+    ::testing::Values(
+        PaperSource{"PageFormatPpdName",
+                    [](PMPrintSession s) { VQSessionSetPaperName(s, CFSTR("A5"), nullptr); },
+                    false},
+        PaperSource{
+            "PageFormatPlainName",
+            [](PMPrintSession s) { VQSessionSetPaperName(s, nullptr, CFSTR("Envelope #10")); },
+            false},
+        PaperSource{
+            "PpdNameBeforePlainName",
+            [](PMPrintSession s) { VQSessionSetPaperName(s, CFSTR("A4"), CFSTR("Envelope #10")); },
+            true},
+        PaperSource{"ScaledOntoPaper",
+                    [](PMPrintSession s) { VQSessionSetPageToPaperMapping(s, 2, CFSTR("A5")); },
+                    false},
+        PaperSource{
+            "ScaledByDisplayName",
+            [](PMPrintSession s) { VQSessionSetPageToPaperMapping(s, 2, CFSTR("Envelope #10")); },
+            false},
+        PaperSource{"MappingType1IsNotScaling",
+                    [](PMPrintSession s) { VQSessionSetPageToPaperMapping(s, 1, CFSTR("A5")); },
+                    true},
+        PaperSource{"MappingWithoutName",
+                    [](PMPrintSession s) {
+                      VQSessionSetPageToPaperMapping(s, 2, nullptr);
+                      VQSessionSetPaperName(s, CFSTR("A5"), nullptr);
+                    },
+                    false},
+        PaperSource{"NamesCompareWithCase",
+                    [](PMPrintSession s) { VQSessionSetPaperName(s, CFSTR("a5"), nullptr); },
+                    true}),
+    [](const ::testing::TestParamInfo<PaperSource>& param) { return param.param.name; });
 
 TEST(DialogRepair, InstalledOptionMakesAChoiceAvailable) {
   auto without = OpenDialog();

@@ -72,6 +72,12 @@ TEST_F(DialogProgram, OptionsCommandPrintsTheJobOptions) {
   }
 }
 
+TEST_F(DialogProgram, ScalingOntoAPaperPrintsOnIt) {
+  const Outcome run = Dialog({"--paper", "A4", "--scale-to-paper", "US Letter", "options"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find(" PageSize=Letter "), std::string::npos) << run.out;
+}
+
 TEST_F(DialogProgram, ShowListsPanesControlsAndSummaries) {
   const Outcome text = Dialog({"--choose", "Staple=2Left", "show"});
   ASSERT_EQ(text.status, 0) << text.err;
