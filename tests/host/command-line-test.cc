@@ -28,6 +28,8 @@ TEST(CommandLine, FullPrintCommand) {
                      "out.plist",
                      "--paper",
                      "A4",
+                     "--scale-to-paper",
+                     "Letter",
                      "--collate",
                      "off",
                      "--duplex",
