@@ -118,6 +118,10 @@ void CFStringAppendPascalString(CFMutableStringRef text, ConstStr255Param pStrin
                                 CFStringEncoding encoding);
 void CFStringAppendFormat(CFMutableStringRef text, CFDictionaryRef formatOptions,
                           CFStringRef format, ...);
+// True when every directive of format takes an object (%@ or %N$@) numbered at most count,
+// so formatting it with count object arguments reads nothing else: a check for formats read
+// from resources before they are used.
+Boolean VQStringFormatTakesObjects(CFStringRef format, CFIndex count);
 void CFStringInsert(CFMutableStringRef text, CFIndex index, CFStringRef inserted);
 void CFStringDelete(CFMutableStringRef text, CFRange range);
 void CFStringReplace(CFMutableStringRef text, CFRange range, CFStringRef replacement);

@@ -367,6 +367,20 @@ CFStringRef CFStringCreateWithFormat(CFAllocatorRef alloc, CFDictionaryRef forma
   return result;
 }
 
+Boolean VQStringFormatTakesObjects(CFStringRef format, CFIndex count) {
+  if (vq::cf::As<vq::cf::String>(format) == nullptr) return false;
+  std::vector<Piece> pieces;
+  if (!Parse(vq::cf::TextOf(format), &pieces)) return false;
+  for (const Piece& piece : pieces) {
+    if (!piece.is_directive) continue;
+    const Directive& d = piece.directive;
+    if (d.conversion != '@' || d.width_from_arg || d.precision_from_arg || d.arg > count) {
+      return false;
+    }
+  }
+  return true;
+}
+
 void CFStringAppendFormat(CFMutableStringRef text, CFDictionaryRef, CFStringRef format, ...) {
   std::u16string* target = vq::cf::MutableTextOf(text);
   if (target == nullptr || vq::cf::As<vq::cf::String>(format) == nullptr) return;

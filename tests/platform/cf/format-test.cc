@@ -84,6 +84,18 @@ TEST(StringFormat, UnsupportedDirectiveLeavesFormatUnchanged) {
   EXPECT_EQ(written, 0);
 }
 
+TEST(StringFormat, ChecksFormatsFromResourcesBeforeUse) {
+  EXPECT_TRUE(VQStringFormatTakesObjects(CFSTR("Enter the %@ for %@, or turn off %@."), 3));
+  EXPECT_TRUE(VQStringFormatTakesObjects(CFSTR("%2$@: %1$@ 100%%"), 2));
+  EXPECT_TRUE(VQStringFormatTakesObjects(CFSTR("no arguments"), 0));
+  EXPECT_FALSE(VQStringFormatTakesObjects(CFSTR("%@ %@ %@"), 2));
+  EXPECT_FALSE(VQStringFormatTakesObjects(CFSTR("%3$@"), 2));
+  EXPECT_FALSE(VQStringFormatTakesObjects(CFSTR("%@ %s"), 2));
+  EXPECT_FALSE(VQStringFormatTakesObjects(CFSTR("%*@"), 2));
+  EXPECT_FALSE(VQStringFormatTakesObjects(CFSTR("%n"), 2));
+  EXPECT_FALSE(VQStringFormatTakesObjects(nullptr, 2));
+}
+
 TEST(StringFormat, AppendFormatBuildsAMessageLineByLine) {
   ScopedCF<CFMutableStringRef> message(CFStringCreateMutable(nullptr, 0));
   const char* lines[][2] = {{"Secure Print", "Job Key"}, {"Account Track", "Section Name"}};
