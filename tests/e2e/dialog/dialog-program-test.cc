@@ -90,6 +90,16 @@ TEST_F(DialogProgram, ShowListsPanesControlsAndSummaries) {
 
   const Outcome json = Dialog({"--json", "--choose", "Staple=2Left", "show"});
   ASSERT_EQ(json.status, 0) << json.err;
+  // Python's JSON reader, where the machine has one, takes the document as it is.
+  if (std::system("command -v python3 >/dev/null 2>&1") == 0) {
+    const std::string file = dir_ + "/show.json";
+    std::ofstream(file) << json.out;
+    const std::string check =
+        "python3 -c 'import json,sys; d=json.load(open(sys.argv[1])); "
+        "assert [len(p[\"controls\"]) for p in d[\"panes\"]]==[18,37,26]' '" +
+        file + "'";
+    EXPECT_EQ(std::system(check.c_str()), 0) << json.out;
+  }
   EXPECT_EQ(json.out.rfind("{\"panes\": [", 0), 0u);
   EXPECT_NE(json.out.find("\"current\": {\"keyword\": \"2Left\", \"name\": \"2 Staples Left\"}"),
             std::string::npos);
