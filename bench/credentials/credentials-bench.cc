@@ -145,14 +145,15 @@ BENCHMARK(Sha256OpenSsl);
 BENCHMARK(Aes256CbcOurs)->ArgName("decrypt")->Arg(0)->Arg(1);
 BENCHMARK(Aes256CbcOpenSsl)->ArgName("decrypt")->Arg(0)->Arg(1);
 
-// Console output as usual, keeping each benchmark's CPU time per iteration for the ratios.
+// Console output as usual, keeping each benchmark's CPU time per iteration for the ratios (with
+// repetitions, also the mean and median, under their own names).
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-        times_[run.benchmark_name()] = run.GetAdjustedCPUTime();
-      }
+      const bool timing = run.run_type == Run::RT_Iteration || run.aggregate_name == "mean" ||
+                          run.aggregate_name == "median";
+      if (timing && !run.error_occurred) times_[run.benchmark_name()] = run.GetAdjustedCPUTime();
     }
     ConsoleReporter::ReportRuns(runs);
   }
