@@ -56,7 +56,7 @@ TEST(TicketSave, WritesEachOwnChoiceAndLeavesOtherKeysAlone) {
   EXPECT_TRUE(CFEqual(CFDictionaryGetValue(dict, CFSTR("Prepunched")), CFSTR("True")));
   EXPECT_TRUE(CFEqual(CFDictionaryGetValue(dict, CFSTR("Staple")), CFSTR("Saddle")));
   EXPECT_TRUE(CFEqual(CFDictionaryGetValue(dict, CFSTR("NotAnOption")), CFSTR("Whatever")));
-  EXPECT_EQ(CFDictionaryGetCount(dict), 5);
+  EXPECT_EQ(CFDictionaryGetCount(dict), 6);  // with the paper colour
 
   // Unticking saves the first choice again.
   ASSERT_EQ(setup.Tick("Prepunched"), noErr);

@@ -6,6 +6,7 @@
 
 #include "pane-framework/shell-internal.h"
 #include "platform/cf/cf.h"
+#include "platform/toolkit/control.h"
 #include "platform/toolkit/user-actions.h"
 #include "platform/toolkit/user-dialog.h"
 #include "platform/toolkit/window.h"
@@ -240,6 +241,23 @@ TEST_F(ShellDialogTest, InitializeEmbedsSetsDefaultsAndEndsWithATicketToPaneSync
   GetWindowDefaultButton(window_, &print);
   EXPECT_EQ(context_->defaultButton, print);
   EXPECT_EQ(context_->printSettings, session.Ticket(kVQPrintSettingsTicketKey));
+}
+
+TEST_F(ShellDialogTest, ARowWhoseLabelIsMissingIsHiddenAndForgetsItsControl) {
+  TestSession session(DataPath("mini-t4410.ppd"));
+  ASSERT_EQ(vq::pane::Initialize(context_, nullptr, nullptr, userPane_, session.get()), noErr);
+  const _PDECTRLTBL& color = context_->ctrlTable[1];  // VQMediaColor: pop-up 103, label 102
+  EXPECT_EQ(color.mainIndex, 0);
+  EXPECT_EQ(color.control, nullptr);
+  EXPECT_EQ(color.labelControl, nullptr);
+  EXPECT_EQ(color.popupMenu, nullptr);
+  ControlID id{VQFourCharCode("vqst"), 103};
+  ControlRef popup = nullptr;
+  EXPECT_NE(GetControlByID(window_, &id, &popup), noErr);
+  // The refresh walks every row; the nib window and its controls are gone by now.
+  EXPECT_EQ(vq::pane::Open(context_), noErr);
+  EXPECT_EQ(vq::pane::Sync(context_, session.get(), 0), noErr);
+  EXPECT_FALSE(CFDictionaryContainsKey(session.SettingsDict(), CFSTR("VQMediaColor")));
 }
 
 TEST_F(ShellDialogTest, SyncInAnUnknownDirectionStoresTheTicketAndCallsNoHook) {
