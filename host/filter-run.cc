@@ -26,6 +26,7 @@ int RunFilter(const FilterJob& job, std::string* error) {
   std::vector<std::string> args = {job.filter, "1",         job.user,   job.title,
                                    "1",        job.options, job.jobFile};
   std::vector<char*> argv;
+  argv.reserve(args.size() + 1);
   for (std::string& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
 
@@ -35,6 +36,7 @@ int RunFilter(const FilterJob& job, std::string* error) {
     if (std::strncmp(*entry, "PPD=", 4) != 0) envText.emplace_back(*entry);
   }
   std::vector<char*> envp;
+  envp.reserve(envText.size() + 1);
   for (std::string& entry : envText) envp.push_back(entry.data());
   envp.push_back(nullptr);
 

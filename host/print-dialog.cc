@@ -329,6 +329,9 @@ bool PrintDialog::Choose(const KeywordChoice& choice, std::string* error) {
   ControlRef control = nullptr;
   if (!FindControl(main, &pane, &control)) {
     *error = named + ": no pane shows the option " + keyword;
+    if (IsStandardKeyword(keyword)) {
+      *error += " (the dialog's own settings: --paper, --collate, --duplex, --source)";
+    }
     return false;
   }
   SwitchTo(pane);
