@@ -70,50 +70,49 @@ void _MyApplyFixedConstraints(_PDECTRLTBL* row) {
   }
 }
 
+void _MyApplyConstraintEntry(const UIConstraintEntry& entry, _PDECTRLTBL* target,
+                             const _PDECTRLTBL* source) {
+  auto targetMain = static_cast<UInt16>(target->mainIndex);
+  if (entry.main1 != static_cast<UInt16>(source->mainIndex)) return;
+  if (entry.option1 == 0 && entry.main2 == targetMain) {
+    // Any choice of the source but its default forbids the target's choice (or, without
+    // one, the target's first item).
+    if (source->curOptionIndex == 0 || source->curOptionIndex == source->defOptionIndex) return;
+    if (entry.option2 == 0) {
+      if (target->optionCount >= 1) DisableChoice(*target, 0);
+    } else {
+      SInt32 j = FindOption(*target, entry.option2);
+      if (j >= 0) DisableChoice(*target, j);
+    }
+    return;
+  }
+  if (source->curOptionIndex != entry.option1 || entry.main2 != targetMain) return;
+  if (entry.option2 == 0) {
+    for (SInt32 j = 0; j < target->optionCount; ++j) DisableChoice(*target, j);
+    return;
+  }
+  SInt32 j = FindOption(*target, entry.option2);
+  if (j < 0) return;
+  if (target->popupMenu != nullptr) {
+    DisableChoice(*target, j);
+    return;
+  }
+  // A check box on the forbidden choice is moved to its other state before it is disabled.
+  if (target->curOptionIndex == entry.option2 && target->control != nullptr) {
+    SInt16 value = GetControlValue(target->control) == 1 ? 0 : 1;
+    SetControlValue(target->control, value);
+    target->curOptionIndex = target->optionIndex[value];
+  }
+  DisableRowControls(*target);
+}
+
 SInt32 Common_SetControlConstraint(_MyContextBlock* /*context*/, const UIConstraintList* list,
                                    _PDECTRLTBL* target, const _PDECTRLTBL* source) {
   if (list == nullptr || target == nullptr || source == nullptr) return 0;
   if (target->mainIndex == 0 || source->mainIndex == 0 || target == source) return 0;
-  auto targetMain = static_cast<UInt16>(target->mainIndex);
-  auto sourceMain = static_cast<UInt16>(source->mainIndex);
-
-  for (SInt16 e = 0; e < list->count; ++e) {
-    const UIConstraintEntry& entry = list->entries[e];
-    if (entry.main1 != sourceMain) continue;
-    if (entry.option1 == 0 && entry.main2 == targetMain) {
-      // Any choice of the source but its default forbids the target's choice (or, without
-      // one, the target's first item).
-      if (source->curOptionIndex == 0 || source->curOptionIndex == source->defOptionIndex) {
-        continue;
-      }
-      if (entry.option2 == 0) {
-        if (target->optionCount < 1) continue;
-        DisableChoice(*target, 0);
-      } else {
-        SInt32 j = FindOption(*target, entry.option2);
-        if (j >= 0) DisableChoice(*target, j);
-      }
-      continue;
-    }
-    if (source->curOptionIndex != entry.option1 || entry.main2 != targetMain) continue;
-    if (entry.option2 == 0) {
-      for (SInt32 j = 0; j < target->optionCount; ++j) DisableChoice(*target, j);
-      continue;
-    }
-    SInt32 j = FindOption(*target, entry.option2);
-    if (j < 0) continue;
-    if (target->popupMenu != nullptr) {
-      DisableChoice(*target, j);
-      continue;
-    }
-    // A check box on the forbidden choice is moved to its other state before it is disabled.
-    if (target->curOptionIndex == entry.option2 && target->control != nullptr) {
-      SInt16 value = GetControlValue(target->control) == 1 ? 0 : 1;
-      SetControlValue(target->control, value);
-      target->curOptionIndex = target->optionIndex[value];
-    }
-    DisableRowControls(*target);
-  }
+  // Every entry acts in list order; none ends the scan.
+  for (SInt16 e = 0; e < list->count; ++e)
+    _MyApplyConstraintEntry(list->entries[e], target, source);
   return 1;
 }
 

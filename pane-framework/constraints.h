@@ -20,6 +20,11 @@ void _MyApplyFixedConstraints(_PDECTRLTBL* row);
 SInt32 Common_SetControlConstraint(_MyContextBlock* context, const UIConstraintList* list,
                                    _PDECTRLTBL* target, const _PDECTRLTBL* source);
 
+// Applies one constraint entry of source's current choice to target's choices (the step
+// Common_SetControlConstraint takes for each entry of its list).
+void _MyApplyConstraintEntry(const UIConstraintEntry& entry, _PDECTRLTBL* target,
+                             const _PDECTRLTBL* source);
+
 // Re-enables and re-evaluates the first ctrlCount rows of rows, except changedRow, against the
 // other table and then against changedRow. ppd is not used.
 void Common_ResetControlConstraint(_MyContextBlock* context, const UIConstraintList* list,

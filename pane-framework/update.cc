@@ -2,6 +2,7 @@
 // constraint pass over both tables, value repair of pop-ups and the enable-state pass.
 #include "pane-framework/update.h"
 
+#include "pane-framework/constraint-index.h"
 #include "pane-framework/constraints.h"
 #include "pane-framework/paper.h"
 #include "pane-framework/scoped-ppd.h"
@@ -89,16 +90,25 @@ OSStatus Common_UpdateControls(_MyContextBlock* context, VQUpdateFlag flag) {
   if (refresh) _MyReadCrossPaneSettings(context);
   if (context->constraints == nullptr) return status;
 
+  // Every own row against every other-table row, then against every own row. The index
+  // visits only the entries that can act on each pair, in list order, so the effect is that of
+  // scanning the whole list for each pair.
+  vq::pane::ConstraintIndex index(context->constraints);
+  auto constrain = [&](_PDECTRLTBL* target, const _PDECTRLTBL* source) {
+    if (index.ok()) {
+      index.Apply(target, source);
+    } else {
+      Common_SetControlConstraint(context, context->constraints, target, source);
+    }
+  };
   for (SInt32 t = 0; t < context->ctrlCount; ++t) {
     for (SInt32 s = 0; s < context->otherCtrlCount; ++s) {
-      Common_SetControlConstraint(context, context->constraints, &context->ctrlTable[t],
-                                  &context->otherCtrlTable[s]);
+      constrain(&context->ctrlTable[t], &context->otherCtrlTable[s]);
     }
   }
   for (SInt32 t = 0; t < context->ctrlCount; ++t) {
     for (SInt32 s = 0; s < context->ctrlCount; ++s) {
-      Common_SetControlConstraint(context, context->constraints, &context->ctrlTable[t],
-                                  &context->ctrlTable[s]);
+      constrain(&context->ctrlTable[t], &context->ctrlTable[s]);
     }
   }
   for (SInt32 i = 0; i < context->ctrlCount; ++i) {

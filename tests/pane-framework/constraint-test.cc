@@ -3,8 +3,10 @@
 // other panes' choices.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
+#include "pane-framework/constraint-index.h"
 #include "pane-framework/constraints.h"
 #include "platform/toolkit/control.h"
 #include "tests/pane-framework/test-support.h"
@@ -163,6 +165,81 @@ TEST_F(ConstraintTest, OptionIndexesAreFoundByExactChoiceKeyword) {
   EXPECT_EQ(_MyGetOIndexFromTable(&staple, Pascal("").data()), 0);
   _PDECTRLTBL bare = SourceRow(kStapleMain, 0, 0);
   EXPECT_EQ(_MyGetOIndexFromTable(&bare, Pascal("None").data()), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Rows of four options shown by the controls of one rows.nib window.
+struct RowSet {
+  RowControls controls;
+  std::vector<_PDECTRLTBL> rows;
+  explicit RowSet(const std::vector<UInt16>& current) {
+    rows.push_back(PopupRow(7, "Staple", {{"None", 20}, {"Left", 21}, {"Saddle", 22}}, current[0],
+                            20, controls.Control(11), controls.Control(10)));
+    rows.push_back(PopupRow(3, "MediaType", {{"Plain", 10}, {"Thick", 11}, {"Clear", 12}},
+                            current[1], 10, controls.Control(21), controls.Control(20)));
+    rows.push_back(CheckBoxRow(9, "VQCollate", {{"False", 30}, {"True", 31}}, current[2], 31,
+                               controls.Control(30)));
+    rows.push_back(CheckBoxRow(5, "Offset", {{"False", 50}, {"True", 51}}, current[3], 50,
+                               controls.Control(40)));
+  }
+  ~RowSet() {
+    for (auto& row : rows) FreeRow(row);
+  }
+};
+
+TEST(ConstraintIndexTest, ActsExactlyAsScanningTheWholeListForEachPair) {
+  const std::vector<std::vector<UInt16>> choices = {{20, 21, 22}, {10, 11, 12}, {30, 31}, {50, 51}};
+  const UInt16 mains[] = {7, 3, 9, 5, 8};
+  std::uint64_t state = 42;
+  auto below = [&state](std::size_t n) {
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    return static_cast<std::size_t>(state >> 33) % n;
+  };
+  int rowsChanged = 0;  // the cases must exercise the entries, not pass vacuously
+  for (int round = 0; round < 40; ++round) {
+    std::vector<UIConstraintEntry> entries;
+    for (int e = 0; e < 30; ++e) {
+      std::size_t a = below(5);
+      std::size_t b = below(5);
+      auto pick = [&](std::size_t m) -> UInt16 {
+        if (m == 4 || below(4) == 0) return 0;
+        return choices[m][below(choices[m].size())];
+      };
+      entries.push_back({mains[a], pick(a), mains[b], pick(b)});
+    }
+    std::vector<UInt16> current;
+    for (const auto& c : choices) current.push_back(c[below(c.size())]);
+    UIConstraintList* list = MakeConstraints(entries);
+    RowSet scanned(current);
+    RowSet indexed(current);
+    vq::pane::ConstraintIndex index(list);
+    ASSERT_TRUE(index.ok());
+    for (std::size_t t = 0; t < 4; ++t) {
+      for (std::size_t s = 0; s < 4; ++s) {
+        Common_SetControlConstraint(nullptr, list, &scanned.rows[t], &scanned.rows[s]);
+        index.Apply(&indexed.rows[t], &indexed.rows[s]);
+      }
+    }
+    for (std::size_t t = 0; t < 4; ++t) {
+      const _PDECTRLTBL& a = scanned.rows[t];
+      const _PDECTRLTBL& b = indexed.rows[t];
+      EXPECT_EQ(a.curOptionIndex, b.curOptionIndex) << round << " row " << t;
+      if (a.curOptionIndex != current[t] || !IsControlEnabled(a.control) ||
+          (a.popupMenu != nullptr && ItemsEnabled(a) != std::vector<bool>(3, true))) {
+        ++rowsChanged;
+      }
+      EXPECT_EQ(GetControlValue(a.control), GetControlValue(b.control)) << round << " row " << t;
+      EXPECT_EQ(IsControlEnabled(a.control), IsControlEnabled(b.control)) << round << " row " << t;
+      if (a.popupMenu != nullptr) {
+        EXPECT_EQ(ItemsEnabled(a), ItemsEnabled(b)) << round;
+      }
+    }
+    VQFreeConstraintList(list);
+  }
+  EXPECT_GT(rowsChanged, 40);
 }
 
 }  // namespace
