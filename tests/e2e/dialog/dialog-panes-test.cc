@@ -28,7 +28,8 @@ class LibcupsPpd {
 
 TEST(DialogPanes, EachPaneShowsEveryOptionOfItsTable) {
   auto dialog = OpenDialog();
-  ASSERT_EQ(dialog->panes().size(), 3u);
+  // The option panes come first; a Security pane, when built, follows them.
+  ASSERT_GE(dialog->panes().size(), 3u);
   const std::vector<std::tuple<std::string, std::string, std::size_t, std::string, std::string>>
       expected = {
           {"orvane.print.pde.T4410.Setup", "Paper Setup", 18, "MediaType", "PerfectBindTrim"},
@@ -125,11 +126,15 @@ TEST(DialogPanes, ChoicesReachTheTicketAndTheJobOptions) {
   dialog->SyncAll();
   EXPECT_TRUE(dialog->PressPrint());
 
-  // Every option of the three panes is in the ticket, the chosen ones with their choices.
+  // Every option of the three panes is in the ticket with the choice its control shows.
   const std::vector<KeywordChoice> jobOptions = dialog->JobOptions("Report \"Q3\"");
   std::map<std::string, std::string> byName(jobOptions.begin(), jobOptions.end());
   EXPECT_EQ(byName.size(), jobOptions.size());
-  EXPECT_EQ(byName.size(), 18u + 37u + 26u + 4u + 1u);
+  for (const char* pane : {"Setup", "Finishing", "ImageLayout"}) {
+    for (const ControlView& control : View(*dialog, pane).controls) {
+      EXPECT_EQ(byName[control.keyword], control.choices[control.current].keyword);
+    }
+  }
   EXPECT_EQ(byName["MediaType"], "Coated");
   EXPECT_EQ(byName["Staple"], "2Left");
   EXPECT_EQ(byName["Offset"], "True");
@@ -170,7 +175,7 @@ TEST(DialogPanes, PaneWithoutOptionsStillLoadsSyncsAndSummarises) {
 
 TEST(DialogPanes, AnotherModelLeavesEveryPaneEmpty) {
   auto dialog = OpenDialog({}, kData + "/other-model.ppd");
-  ASSERT_EQ(dialog->panes().size(), 3u);
+  ASSERT_GE(dialog->panes().size(), 3u);
   for (auto& pane : dialog->panes()) {
     EXPECT_EQ(pane->initStatus, -30891) << pane->kind;
     const PaneView view = ViewPane(dialog.get(), pane.get());
