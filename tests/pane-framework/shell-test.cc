@@ -6,6 +6,8 @@
 
 #include "pane-framework/shell-internal.h"
 #include "platform/cf/cf.h"
+#include "platform/printing/print-keys.h"
+#include "platform/printing/session-setup.h"
 #include "platform/toolkit/control.h"
 #include "platform/toolkit/user-actions.h"
 #include "platform/toolkit/user-dialog.h"
@@ -258,6 +260,91 @@ TEST_F(ShellDialogTest, ARowWhoseLabelIsMissingIsHiddenAndForgetsItsControl) {
   EXPECT_EQ(vq::pane::Open(context_), noErr);
   EXPECT_EQ(vq::pane::Sync(context_, session.get(), 0), noErr);
   EXPECT_FALSE(CFDictionaryContainsKey(session.SettingsDict(), CFSTR("VQMediaColor")));
+}
+
+TEST_F(ShellDialogTest, AChangeOfAControlStoresItsChoiceAndRefreshesThePaneOnce) {
+  TestSession session(DataPath("mini-t4410.ppd"));
+  ASSERT_EQ(vq::pane::Initialize(context_, nullptr, nullptr, userPane_, session.get()), noErr);
+  OpenPPD ppd(session.get());
+  _PDECTRLTBL& media = context_->ctrlTable[0];
+  _PDECTRLTBL& punched = context_->ctrlTable[2];
+  StubCalls() = StubPaneCalls{};
+  StubCalls().lastUpdateFlag = VQUpdateRefresh;
+  ASSERT_EQ(vq::toolkit::ChoosePopupItem(media.control, 4), noErr);
+  EXPECT_EQ(media.curOptionIndex, ppd.Option("MediaType", "Dashed"));
+  EXPECT_EQ(StubCalls().updateControls, 1);
+  EXPECT_EQ(StubCalls().lastUpdateFlag, VQUpdateUserChange);
+  ASSERT_EQ(vq::toolkit::TickCheckBox(punched.control), noErr);
+  EXPECT_EQ(punched.curOptionIndex, ppd.Option("Prepunched", "True"));
+  EXPECT_EQ(StubCalls().updateControls, 2);
+
+  // A control whose reference value names no row is left to the toolkit.
+  SetControlReference(media.control, 0);
+  ASSERT_EQ(vq::toolkit::ChoosePopupItem(media.control, 2), noErr);
+  EXPECT_EQ(media.curOptionIndex, ppd.Option("MediaType", "Dashed"));
+  SetControlReference(media.control, 0x7FFF0000 | 999);
+  ASSERT_EQ(vq::toolkit::ChoosePopupItem(media.control, 1), noErr);
+  EXPECT_EQ(media.curOptionIndex, ppd.Option("MediaType", "Dashed"));
+  EXPECT_EQ(StubCalls().updateControls, 2);
+}
+
+TEST_F(ShellDialogTest, DefaultsNeedThePrinterInfoTicket) {
+  TestSession session(DataPath("mini-t4410.ppd"));
+  ASSERT_EQ(vq::pane::Initialize(context_, nullptr, nullptr, userPane_, session.get()), noErr);
+  _PDECTRLTBL& media = context_->ctrlTable[0];
+  ASSERT_EQ(vq::toolkit::ChoosePopupItem(media.control, 2), noErr);
+  PMPrintSession empty = nullptr;
+  VQSessionCreate(&empty);
+  EXPECT_EQ(Common_SetDefaultValues(context_, empty), -30891);
+  VQSessionRelease(empty);
+  EXPECT_EQ(GetControlValue(media.control), 2);
+  EXPECT_EQ(Common_SetDefaultValues(context_, session.get()), noErr);
+  EXPECT_EQ(GetControlValue(media.control), 1);
+  EXPECT_EQ(media.curOptionIndex, media.defOptionIndex);
+}
+
+TEST_F(ShellDialogTest, ThePaperMarksWhatItExcludesUntilTheFlagsAreReloaded) {
+  TestSession session(DataPath("mini-t4410.ppd"));
+  ASSERT_EQ(vq::pane::Initialize(context_, nullptr, nullptr, userPane_, session.get()), noErr);
+  OpenPPD ppd(session.get());
+  SInt16 pageSize = ppd.Main("PageSize");
+  SInt16 media = ppd.Main("MediaType");
+  UInt16 a3 = ppd.Option("PageSize", "A3");
+  UInt16 a4 = ppd.Option("PageSize", "A4");
+  UInt16 letter = ppd.Option("PageSize", "Letter");
+  VQFreeConstraintList(context_->constraints);
+  context_->constraints =
+      MakeConstraints({{static_cast<UInt16>(pageSize), a3, static_cast<UInt16>(media),
+                        ppd.Option("MediaType", "Thick")},
+                       {static_cast<UInt16>(pageSize), letter, static_cast<UInt16>(media),
+                        ppd.Option("MediaType", "Transparency")}});
+  _PDECTRLTBL& row = context_->ctrlTable[0];  // Plain, Thick, Transparency, Dashed, Tab
+
+  VQSessionSetPaperName(session.get(), CFSTR("A3"), nullptr);
+  EXPECT_TRUE(_MyUpdatePaperSettings(context_, ppd.get(), session.get()));
+  EXPECT_EQ(context_->otherCtrlTable[0].mainIndex, pageSize);
+  EXPECT_EQ(context_->otherCtrlTable[0].curOptionIndex, a3);
+  EXPECT_EQ(row.fixedConstraint[1], 1);
+  EXPECT_EQ(row.fixedConstraint[2], 0);
+  EXPECT_FALSE(_MyUpdatePaperSettings(context_, ppd.get(), session.get()));
+
+  // Marks are only ever set; the reload after a change of paper clears them.
+  VQSessionSetPaperName(session.get(), CFSTR("US Letter"), nullptr);
+  EXPECT_TRUE(_MyUpdatePaperSettings(context_, ppd.get(), session.get()));
+  EXPECT_EQ(row.fixedConstraint[1], 1);
+  EXPECT_EQ(row.fixedConstraint[2], 1);
+  _MyLoadFixedConstraints(ppd.get(), &row);
+  EXPECT_EQ(row.fixedConstraint[1], 0);
+  EXPECT_EQ(row.fixedConstraint[2], 0);
+
+  SInt16 main = -1;
+  SInt16 option = -1;
+  VQSessionSetPaperName(session.get(), nullptr, nullptr);
+  PMTicketRef format = session.Ticket(kVQPageFormatTicketKey);
+  VQTicketRemoveItem(format, kVQPaperInfoTicketKey);
+  EXPECT_EQ(Common_GetCurrentPaperIndex(context_, ppd.get(), session.get(), &main, &option), -9589);
+  EXPECT_EQ(main, pageSize);
+  EXPECT_EQ(option, static_cast<SInt16>(a4));
 }
 
 TEST_F(ShellDialogTest, SyncInAnUnknownDirectionStoresTheTicketAndCallsNoHook) {
