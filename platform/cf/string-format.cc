@@ -241,7 +241,10 @@ void AppendNumber(std::u16string* out, const Directive& d, int width, int precis
                   const ArgValue& value) {
   std::string spec = "%" + d.flags;
   if (width >= 0) spec += std::to_string(width);
-  if (precision >= 0) spec += "." + std::to_string(precision);
+  if (precision >= 0) {
+    spec += '.';  // appended on its own: GCC 12 misreads "." + std::string at -O3
+    spec += std::to_string(precision);
+  }
   const char conversion = static_cast<char>(d.conversion == 'C' ? 'c' : d.conversion);
   char buffer[512];
   const ArgKind kind = KindOf(d);
