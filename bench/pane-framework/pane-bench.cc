@@ -4,6 +4,8 @@
 // operation, and an unchanged file is parsed once.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -38,7 +40,7 @@ PMPlugInHeaderInterface* PaneOf(const std::string& name) {
 const std::string& PPDPath(int which) {
   static const std::string project = VQ_BENCH_PPD;
   static const std::string generated = [] {
-    std::string path = "/tmp/vq-pane-bench-2000-constraints.ppd";
+    std::string path = "/tmp/vq-pane-bench-" + std::to_string(getpid()) + "-2000-constraints.ppd";
     vq::pane_bench::WriteConstraintPPD(VQ_BENCH_PPD, 2000, path);
     return path;
   }();
@@ -103,4 +105,11 @@ BENCHMARK(BM_Refresh)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMicros
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  std::remove(PPDPath(1).c_str());
+  return 0;
+}

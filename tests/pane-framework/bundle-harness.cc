@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -65,10 +68,14 @@ std::string ProjectPPD() {
   return VQ_PANE_TEST_PROJECT_PPD;
 }
 
-std::string WriteTempFile(const std::string& name, const std::string& text) {
-  std::string path = testing::TempDir() + "/" + name;
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
-  return path;
+TempFile::TempFile(const std::string& name, const std::string& text)
+    // The process id keeps runs of the same test in other builds from sharing the file.
+    : path_(testing::TempDir() + "/vq-pane-" + std::to_string(getpid()) + "-" + name) {
+  std::ofstream(path_, std::ios::binary | std::ios::trunc) << text;
+}
+
+TempFile::~TempFile() {
+  std::remove(path_.c_str());
 }
 
 std::string ReadFile(const std::string& path) {

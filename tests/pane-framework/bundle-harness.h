@@ -17,8 +17,18 @@ namespace vq::pane_e2e {
 
 std::string DataPath(const std::string& name);
 std::string ProjectPPD();
-// Writes text to a fresh file in the test's temporary folder; its path.
-std::string WriteTempFile(const std::string& name, const std::string& text);
+// A file of the given text in the test's temporary folder, deleted at the end of the scope.
+class TempFile {
+ public:
+  TempFile(const std::string& name, const std::string& text);
+  ~TempFile();
+  TempFile(const TempFile&) = delete;
+  TempFile& operator=(const TempFile&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
 // The text of a file.
 std::string ReadFile(const std::string& path);
 

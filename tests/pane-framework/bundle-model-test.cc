@@ -26,7 +26,8 @@ TEST_P(ModelCheckTest, AcceptsOnlyTheSupportedModel) {
   text = std::regex_replace(text, std::regex(R"(\*Manufacturer: "ORVANE"\n)"), c.manufacturerLine);
   text = std::regex_replace(text, std::regex(R"(\*ModelName: "ORVANE corvel PRESS T4410"\n)"),
                             c.modelLine);
-  Dialog dialog(WriteTempFile(std::string(c.name) + ".ppd", text));
+  TempFile ppd(std::string(c.name) + ".ppd", text);
+  Dialog dialog(ppd.path());
   Pane& finishing = dialog.Add("FinishingPDE");
   EXPECT_EQ(finishing.initStatus, c.expected);
   if (c.expected == noErr) {
