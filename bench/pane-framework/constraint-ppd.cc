@@ -52,7 +52,9 @@ bool WriteConstraintPPD(const std::string& sourcePath, int constraints, const st
     if (std::regex_search(line, match, openUI)) {
       if (!installable && match[1] != "PageRegion") options.push_back({match[1], {}});
     } else if (!options.empty() && std::regex_search(line, match, choice) &&
-               match[1] == options.back().keyword) {
+               match[1] == options.back().keyword && match[2] != "Custom") {
+      // libcups keeps a choice named Custom under another name; constraints naming it would
+      // not count.
       options.back().choices.push_back(match[2]);
     }
   }

@@ -12,6 +12,7 @@
 
 #include "bench/pane-framework/constraint-ppd.h"
 #include "host/pane-plugins.h"
+#include "pane-framework/context.h"
 #include "platform/cf/cf.h"
 #include "platform/ppd/ppd-cache.h"
 #include "platform/printing/session-setup.h"
@@ -97,6 +98,8 @@ void BM_Refresh(benchmark::State& state) {
   long parses = vq::ppd::CacheParseCount();
   for (auto _ : state) benchmark::DoNotOptimize(api->Open(setup.context));
   state.counters["parses"] = static_cast<double>(vq::ppd::CacheParseCount() - parses);
+  state.counters["constraints"] =
+      setup.context->constraints != nullptr ? setup.context->constraints->count : 0;
   state.SetLabel(std::string(kPanes[state.range(0)]) + (state.range(1) ? " 2000c" : " project"));
 }
 
