@@ -11,6 +11,8 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libssl-dev python3-cryptography-vectors
   clang-format clang-tidy
+  # libFuzzer builds of the fuzz targets (scripts/fuzz.sh)
+  clang libclang-rt-14-dev
   # a throw-away CUPS scheduler for end-to-end tests, with pstops
   cups-daemon cups-client cups-core-drivers cups-ppdc
   # PPDs of other printers, test data for the compiled-PPD library
