@@ -1,8 +1,10 @@
 // Parsing of vqdialog's command line: options may stand anywhere, the first bare word is the
-// command, and the print command takes the job file as its one further bare word.
+// command, and the print and submit commands take the job file as their one further bare word.
 #include "host/command-line.h"
 
 #include <cstddef>
+
+#include "host/queue-address.h"
 
 namespace vq::host {
 namespace {
@@ -22,6 +24,8 @@ bool ParseCommandWord(const std::string& word, Command* command) {
     *command = Command::kOptions;
   } else if (word == "print") {
     *command = Command::kPrint;
+  } else if (word == "submit") {
+    *command = Command::kSubmit;
   } else {
     return false;
   }
@@ -39,7 +43,9 @@ const char* UsageText() {
          "commands:\n"
          "  show                         the panes, their controls and summaries\n"
          "  options                      the CUPS job options of the print settings\n"
-         "  print JOB -o OUT [--user NAME]  run the job through VQFilter into OUT\n";
+         "  print JOB -o OUT [--user NAME]  run the job through VQFilter into OUT\n"
+         "  submit JOB --queue NAME [--server HOST:PORT]\n"
+         "                               submit the job to a CUPS queue; prints the job id\n";
 }
 
 bool ParseCommandLine(const std::vector<std::string>& args, DialogOptions* options,
@@ -115,6 +121,20 @@ bool ParseCommandLine(const std::vector<std::string>& args, DialogOptions* optio
       (arg == "--installed" ? parsed.installed : parsed.choices).push_back(pair);
     } else if (arg == "-o") {
       if (!value(&parsed.output)) return false;
+    } else if (arg == "--queue") {
+      if (!value(&parsed.queue)) return false;
+      if (!IsQueueName(parsed.queue)) {
+        *error = "--queue takes a queue name, not \"" + parsed.queue + "\"";
+        return false;
+      }
+    } else if (arg == "--server") {
+      if (!value(&text)) return false;
+      ServerAddress address;  // checked here, read again with the client's default port
+      if (!ParseServerAddress(text, 631, &address)) {
+        *error = "--server takes HOST:PORT, not \"" + text + "\"";
+        return false;
+      }
+      parsed.server = text;
     } else if (arg.size() > 1 && arg[0] == '-') {
       *error = "unknown option " + arg;
       return false;
@@ -124,7 +144,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, DialogOptions* optio
         return false;
       }
       haveCommand = true;
-    } else if (parsed.command == Command::kPrint && parsed.jobFile.empty()) {
+    } else if ((parsed.command == Command::kPrint || parsed.command == Command::kSubmit) &&
+               parsed.jobFile.empty()) {
       parsed.jobFile = arg;
     } else {
       *error = "unexpected argument \"" + arg + "\"";
@@ -141,6 +162,14 @@ bool ParseCommandLine(const std::vector<std::string>& args, DialogOptions* optio
   }
   if (parsed.command != Command::kPrint && (!parsed.output.empty() || parsed.user)) {
     *error = "-o and --user belong to the print command";
+    return false;
+  }
+  if (parsed.command == Command::kSubmit && (parsed.jobFile.empty() || parsed.queue.empty())) {
+    *error = "submit needs a job file and --queue NAME";
+    return false;
+  }
+  if (parsed.command != Command::kSubmit && (!parsed.queue.empty() || parsed.server)) {
+    *error = "--queue and --server belong to the submit command";
     return false;
   }
   *options = parsed;

@@ -12,7 +12,7 @@ namespace vq::host {
 // One KEYWORD=CHOICE pair, in the order given.
 using KeywordChoice = std::pair<std::string, std::string>;
 
-enum class Command { kShow, kOptions, kPrint, kHelp };
+enum class Command { kShow, kOptions, kPrint, kSubmit, kHelp };
 
 // Everything the command line says. Paths left empty take the built-in defaults.
 struct DialogOptions {
@@ -31,9 +31,11 @@ struct DialogOptions {
   std::optional<std::string> title;         // --title: the job's name
   bool json = false;                        // --json
   Command command = Command::kHelp;
-  std::string jobFile;              // print: the job
-  std::string output;               // print: -o OUT
-  std::optional<std::string> user;  // print: --user
+  std::string jobFile;                // print, submit: the job
+  std::string output;                 // print: -o OUT
+  std::optional<std::string> user;    // print: --user
+  std::string queue;                  // submit: --queue
+  std::optional<std::string> server;  // submit: --server HOST:PORT
 };
 
 // Parses argv (argv[0] is the program). On a usage error returns false and a message that

@@ -1,12 +1,13 @@
 // vqdialog: plays the print dialog for the driver's pane plug-ins. It builds the session from
 // the PPD and the dialog's settings, loads and initialises the panes, makes the user's choices
-// as clicks, synchronises, presses Print, and shows the panes, prints the job options or runs
-// the job through VQFilter.
+// as clicks, synchronises, presses Print, and shows the panes, prints the job options, runs
+// the job through VQFilter or submits it to a CUPS queue.
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "host/command-line.h"
+#include "host/cups-submit.h"
 #include "host/default-paths.h"
 #include "host/filter-run.h"
 #include "host/job-options.h"
@@ -21,10 +22,11 @@ int Fail(const std::string& message) {
   return 1;
 }
 
-// The job's name: --title, else the job file's name for print, else "Untitled".
+// The job's name: --title, else the job file's name for print and submit, else "Untitled".
 std::string JobTitle(const vq::host::DialogOptions& options) {
   if (options.title) return *options.title;
-  if (options.command == vq::host::Command::kPrint) {
+  if (options.command == vq::host::Command::kPrint ||
+      options.command == vq::host::Command::kSubmit) {
     return options.jobFile.substr(options.jobFile.find_last_of('/') + 1);
   }
   return "Untitled";
@@ -89,6 +91,17 @@ int Run(const vq::host::DialogOptions& options) {
     const int status = vq::host::RunFilter(job, &error);
     if (status < 0) return Fail(error);
     if (status != 0) return Fail("VQFilter ended with status " + std::to_string(status));
+  } else if (options.command == Command::kSubmit) {
+    if (!dialog.PressPrint()) return Fail("a pane stopped printing");
+    vq::host::QueueJob job;
+    job.server = options.server.value_or("");
+    job.queue = options.queue;
+    job.title = JobTitle(options);
+    job.options = OptionsText(dialog, job.title);
+    job.jobFile = options.jobFile;
+    const int jobId = vq::host::SubmitJob(job, &error);
+    if (jobId <= 0) return Fail(error);
+    std::printf("%d\n", jobId);
   }
   return paneFailed ? 1 : 0;
 }

@@ -1,0 +1,150 @@
+// Submission with libcups's IPP requests. The options are not handed to cupsCreateJob or
+// cupsPrintFile2: those retype values (True becomes a boolean that reaches the filter as a
+// bare name, 007 an integer, a comma splits a value in two). Each option goes as one text
+// value instead, which the scheduler passes to the filters as it is, quoted for
+// cupsParseOptions.
+#include "host/cups-submit.h"
+
+#include <cups/cups.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+#include "host/queue-address.h"
+
+namespace vq::host {
+namespace {
+
+struct HttpCloser {
+  void operator()(http_t* http) const { httpClose(http); }
+};
+struct IppDeleter {
+  void operator()(ipp_t* ipp) const { ippDelete(ipp); }
+};
+struct OptionsFree {
+  int count = 0;
+  void operator()(cups_option_t* options) const { cupsFreeOptions(count, options); }
+};
+using Http = std::unique_ptr<http_t, HttpCloser>;
+using Ipp = std::unique_ptr<ipp_t, IppDeleter>;
+
+// Closes a file descriptor when it goes out of scope.
+class FileHandle {
+ public:
+  explicit FileHandle(int fd) : fd_(fd) {}
+  ~FileHandle() {
+    if (fd_ >= 0) close(fd_);
+  }
+  FileHandle(const FileHandle&) = delete;
+  FileHandle& operator=(const FileHandle&) = delete;
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+// The client library's message for the last request, with its IPP status name.
+std::string LastRequestError() {
+  const char* text = cupsLastErrorString();
+  std::string message = text && *text ? text : "no answer";
+  return message + " (" + ippErrorString(cupsLastError()) + ")";
+}
+
+bool RequestFailed() {
+  return cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE;
+}
+
+// The request's operation attributes shared by Create-Job and Send-Document.
+ipp_t* NewRequest(ipp_op_t operation, const std::string& uri, const std::string& user) {
+  ipp_t* request = ippNewRequest(operation);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.c_str());
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+               user.c_str());
+  return request;
+}
+
+}  // namespace
+
+int SubmitJob(const QueueJob& job, std::string* error) {
+  // The document is opened first, so that a missing file leaves no job behind.
+  const FileHandle document(open(job.jobFile.c_str(), O_RDONLY | O_CLOEXEC));
+  if (document.get() < 0) {
+    *error = "cannot open " + job.jobFile + ": " + std::strerror(errno);
+    return 0;
+  }
+  if (!IsQueueName(job.queue)) {
+    *error = "\"" + job.queue + "\" is not a queue name";
+    return 0;
+  }
+  ServerAddress server;
+  const std::string serverText = job.server.empty() ? cupsServer() : job.server;
+  if (!ParseServerAddress(serverText, ippPort(), &server)) {
+    *error = "\"" + serverText + "\" is not a server address";
+    return 0;
+  }
+  // The connection is made apart from the lookup, so that its failure keeps its reason.
+  const Http http(httpConnect2(server.host.c_str(), server.port, nullptr, AF_UNSPEC,
+                               cupsEncryption(), 1, 0, nullptr));
+  if (!http) {
+    *error = "cannot find the CUPS server " + serverText + ": " + cupsLastErrorString();
+    return 0;
+  }
+  if (httpReconnect2(http.get(), 30000, nullptr) != 0) {
+    *error = "cannot connect to the CUPS server " + serverText + " (" +
+             std::strerror(httpError(http.get())) + ")";
+    return 0;
+  }
+
+  char uri[HTTP_MAX_URI];
+  httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0,
+                   "/printers/%s", job.queue.c_str());
+  char scheme[32], userPart[256], host[256], resource[HTTP_MAX_URI];
+  int port = 0;
+  httpSeparateURI(HTTP_URI_CODING_NONE, uri, scheme, sizeof scheme, userPart, sizeof userPart, host,
+                  sizeof host, &port, resource, sizeof resource);
+  const std::string user = cupsUser();
+
+  // Create-Job with the options, each as one text value.
+  ipp_t* create = NewRequest(IPP_OP_CREATE_JOB, uri, user);
+  if (!job.title.empty()) {
+    ippAddString(create, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, job.title.c_str());
+  }
+  cups_option_t* parsed = nullptr;
+  const int count = cupsParseOptions(job.options.c_str(), 0, &parsed);
+  const std::unique_ptr<cups_option_t, OptionsFree> options(parsed, OptionsFree{count});
+  for (int i = 0; i < count; ++i) {
+    ippAddString(create, IPP_TAG_JOB, IPP_TAG_TEXT, parsed[i].name, nullptr, parsed[i].value);
+  }
+  const Ipp created(cupsDoRequest(http.get(), create, resource));
+  const int jobId =
+      created ? ippGetInteger(ippFindAttribute(created.get(), "job-id", IPP_TAG_INTEGER), 0) : 0;
+  if (RequestFailed() || jobId <= 0) {
+    *error =
+        "the queue " + job.queue + " on " + serverText + " refused the job: " + LastRequestError();
+    return 0;
+  }
+
+  // Send-Document: the job file as the job's only document; the scheduler finds its type.
+  ipp_t* send = NewRequest(IPP_OP_SEND_DOCUMENT, uri, user);
+  ippAddInteger(send, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", jobId);
+  if (!job.title.empty()) {
+    ippAddString(send, IPP_TAG_OPERATION, IPP_TAG_NAME, "document-name", nullptr,
+                 job.title.c_str());
+  }
+  ippAddString(send, IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr,
+               CUPS_FORMAT_AUTO);
+  ippAddBoolean(send, IPP_TAG_OPERATION, "last-document", 1);
+  const Ipp sent(cupsDoIORequest(http.get(), send, resource, document.get(), -1));
+  if (RequestFailed()) {
+    *error = "the queue " + job.queue + " on " + serverText +
+             " refused the job's document: " + LastRequestError();
+    cupsCancelJob2(http.get(), job.queue.c_str(), jobId, 0);
+    return 0;
+  }
+  return jobId;
+}
+
+}  // namespace vq::host
