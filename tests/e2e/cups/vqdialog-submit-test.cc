@@ -1,0 +1,293 @@
+// vqdialog's submit command against a throw-away cupsd: choices made in the panes reach the
+// PJL header and the PostScript that the queue's backend receives, every job option reaches
+// the filter with the text the dialog gave it, and refusals end with a message and status 1.
+#include <cups/cups.h>
+#include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tests/e2e/cups/cupsd-sandbox.h"
+#include "tests/e2e/cups/ipp-job.h"
+#include "tests/e2e/cups/run-command.h"
+
+namespace vq::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kDataDir = fs::path(VQ_SOURCE_DIR) / "tests" / "e2e" / "cups" / "data";
+const fs::path kDocument = kDataDir / "two-pages.ps";
+constexpr std::string_view kQueue = "T4410";
+constexpr std::string_view kClosedQueue = "T4410Closed";  // exists, but rejects jobs
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// An options string as libcups reads it, name to value.
+std::map<std::string, std::string> ParseOptions(const std::string& text) {
+  cups_option_t* options = nullptr;
+  const int count = cupsParseOptions(text.c_str(), 0, &options);
+  std::map<std::string, std::string> parsed;
+  for (int i = 0; i < count; ++i) parsed[options[i].name] = options[i].value;
+  cupsFreeOptions(count, options);
+  return parsed;
+}
+
+// The options argument the scheduler gave the job's filters, from its debug log, where a
+// backslash stands before each backslash and double quote. Empty when the log lacks it.
+std::string FilterOptionsArgument(const std::string& log, int job_id) {
+  const std::string marker = "[Job " + std::to_string(job_id) + "] argv[5]=\"";
+  const std::size_t start = log.find(marker);
+  if (start == std::string::npos) return {};
+  std::string argument;
+  for (std::size_t i = start + marker.size(); i < log.size() && log[i] != '\n'; ++i) {
+    if (log[i] == '"') return argument;
+    if (log[i] == '\\' && i + 1 < log.size()) ++i;
+    argument += log[i];
+  }
+  return {};
+}
+
+class VqdialogSubmitTest : public ::testing::Test {
+ public:
+  // Stops the scheduler and removes its folder (kept when a test failed), after the last suite.
+  static void StopScheduler() {
+    if (sandbox_ == nullptr) return;
+    if (::testing::UnitTest::GetInstance()->failed_test_count() > 0) {
+      sandbox_->KeepFolder();
+      std::fprintf(stderr, "CUPS sandbox kept in %s\n", sandbox_->dir().c_str());
+    }
+    delete sandbox_;
+    sandbox_ = nullptr;
+  }
+
+ protected:
+  // One scheduler with two queues made from the project's PPD serves every suite.
+  static void SetUpTestSuite() {
+    if (sandbox_ != nullptr) return;
+    sandbox_ = new CupsdSandbox;
+    sandbox_->SetLeakSuppressions(kDataDir / "libcups-leaks.supp");
+    if (!sandbox_->Start(VQ_FILTER_PATH, kDataDir / "vqfile", setup_error_)) return;
+    const fs::path out = sandbox_->dir() / "out";
+    fs::create_directory(out);
+    // The backend runs as lp when the scheduler runs as root.
+    if (const passwd* lp = getpwnam("lp"); lp != nullptr && geteuid() == 0) {
+      if (chown(out.c_str(), lp->pw_uid, lp->pw_gid) != 0) setup_error_ = "chown failed";
+    }
+    for (std::string_view queue : {kQueue, kClosedQueue}) {
+      const CommandResult added =
+          RunCommand({"lpadmin", "-h", sandbox_->server(), "-p", std::string(queue), "-E", "-v",
+                      "vqfile:" + out.string(), "-P", VQ_T4410_PPD_PATH});
+      if (added.exit_status != 0) setup_error_ += "lpadmin failed:\n" + added.output;
+    }
+    const CommandResult rejected =
+        RunCommand({"cupsreject", "-h", sandbox_->server(), std::string(kClosedQueue)});
+    if (rejected.exit_status != 0) setup_error_ += "cupsreject failed:\n" + rejected.output;
+  }
+
+  void SetUp() override { ASSERT_TRUE(setup_error_.empty()) << setup_error_; }
+
+  // Runs vqdialog with args; its standard output and error come together.
+  static CommandResult Dialog(const std::vector<std::string>& args) {
+    std::vector<std::string> argv = {VQ_VQDIALOG_PATH};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return RunCommand(argv);
+  }
+
+  // Submits the test document through the dialog with args; returns the job id it printed,
+  // or 0 with a test failure.
+  static int Submit(const std::vector<std::string>& args) {
+    std::vector<std::string> argv = args;
+    for (const std::string& word :
+         {std::string("submit"), kDocument.string(), std::string("--queue"), std::string(kQueue),
+          std::string("--server"), sandbox_->server()}) {
+      argv.push_back(word);
+    }
+    const CommandResult submitted = Dialog(argv);
+    const int id = std::atoi(submitted.output.c_str());
+    EXPECT_EQ(submitted.exit_status, 0) << submitted.output;
+    EXPECT_EQ(submitted.output, std::to_string(id) + "\n");  // the job id alone
+    return submitted.exit_status == 0 && id > 0 ? id : 0;
+  }
+
+  // The bytes the backend received for a job (empty, with a failure, if none).
+  static std::string Received(int id) {
+    if (id == 0) return {};
+    const int state = WaitForJobEnd(sandbox_->port(), id, 30);
+    EXPECT_EQ(state, IPP_JSTATE_COMPLETED) << "job " << id << "\n" << sandbox_->ErrorLogTail();
+    return ReadFile(sandbox_->dir() / "out" / ("job-" + std::to_string(id) + ".prn"));
+  }
+
+  static CupsdSandbox* sandbox_;
+  static std::string setup_error_;
+};
+
+CupsdSandbox* VqdialogSubmitTest::sandbox_ = nullptr;
+std::string VqdialogSubmitTest::setup_error_;
+
+class SchedulerCleanup : public ::testing::Environment {
+ public:
+  void TearDown() override { VqdialogSubmitTest::StopScheduler(); }
+};
+[[maybe_unused]] const ::testing::Environment* const kSchedulerCleanup =
+    ::testing::AddGlobalTestEnvironment(new SchedulerCleanup);
+
+// Choices made in the panes (and the Security pane's, from saved settings), with what the
+// queue's backend must receive.
+struct ChoicesCase {
+  std::string name;
+  std::vector<std::string> args;  // vqdialog's options
+  std::string header;             // the header from its JOBNAME line to the switch to PostScript
+  std::vector<std::string> features;  // PPD features that pstops writes into the PostScript
+};
+
+void PrintTo(const ChoicesCase& choices, std::ostream* os) {
+  *os << choices.name;
+}
+
+class ChoicesTest : public VqdialogSubmitTest, public ::testing::WithParamInterface<ChoicesCase> {};
+
+TEST_P(ChoicesTest, ReachTheQueuesBackend) {
+  const std::string stream = Received(Submit(GetParam().args));
+  const std::size_t language = stream.find("@PJL ENTER LANGUAGE = POSTSCRIPT\n");
+  const std::size_t jobname = stream.find("@PJL SET JOBNAME");
+  ASSERT_NE(language, std::string::npos) << stream.substr(0, 600);
+  ASSERT_LT(jobname, language) << stream.substr(0, 600);
+  std::string header = GetParam().header;
+  const std::string user = "@PJL SET USERNAME = \"" + std::string(cupsUser()) + "\"\n";
+  header.insert(header.find('\n') + 1, user);
+  EXPECT_EQ(stream.substr(jobname, language - jobname), header);
+  for (const std::string& feature : GetParam().features) {
+    EXPECT_NE(stream.find("%%BeginFeature: *" + feature + "\n"), std::string::npos) << feature;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Panes, ChoicesTest,
+    ::testing::Values(ChoicesCase{"HoldAtControllerColourOffStapled",
+                                  {"--settings", (kDataDir / "hold-at-controller.plist").string(),
+                                   "--choose", "ColorConfig=None", "--choose", "TextScreen=2Line",
+                                   "--choose", "ImageScreen=Stochastic", "--choose", "Staple=2Left",
+                                   "--title", "Plan for Q3"},
+                                  "@PJL SET JOBNAME = \"Plan for Q3\"\n"
+                                  "@PJL SET VQCOETYPE = 2\n"
+                                  "@PJL SET HOLD = VQHOLD\n"
+                                  "@PJL SET HOLDLOC = CONTROLLER\n"
+                                  "@PJL SET COLORCONFIG = \"OFF\"\n"
+                                  "@PJL SET SCREEN1 = LINE2\n"
+                                  "@PJL SET SCREEN2 = STOCHASTIC\n",
+                                  {"Staple 2Left", "ColorConfig None", "PrintModeT4410 Hold"}},
+                      ChoicesCase{"DefaultTitleDuplexPunched",
+                                  {"--duplex", "long", "--choose", "Punch=2HoleLeft", "--choose",
+                                   "TextScreen=1Line", "--choose", "ImageScreen=1Dot"},
+                                  "@PJL SET JOBNAME = \"two-pages.ps\"\n"
+                                  "@PJL SET VQCOETYPE = 2\n"
+                                  "@PJL SET COLORCONFIG = \"DEVICE\"\n"
+                                  "@PJL SET SCREEN1 = LINE1\n"
+                                  "@PJL SET SCREEN2 = DOT1\n",
+                                  {"Punch 2HoleLeft", "Duplex DuplexNoTumble"}}),
+    [](const auto& param_info) { return param_info.param.name; });
+
+// Values with blanks, quotes, a comma, a backslash, "True" and "007" reach the filter as the
+// options command prints them: lp's way of sending options would turn them into booleans,
+// numbers and lists.
+TEST_F(VqdialogSubmitTest, EveryOptionReachesTheFilterWithItsText) {
+  const std::vector<std::string> args = {"--settings",
+                                         (kDataDir / "spool-with-note.plist").string(), "--title",
+                                         "Budget \"final\", 2027 \\ v2"};
+  std::vector<std::string> options_args = args;
+  options_args.push_back("options");
+  const CommandResult printed = Dialog(options_args);
+  ASSERT_EQ(printed.exit_status, 0) << printed.output;
+  const std::map<std::string, std::string> expected = ParseOptions(printed.output);
+  ASSERT_EQ(expected.at("VQJobNote"), "Draft \"B\", 007 \\ it's final");
+  ASSERT_EQ(expected.at("VQSecurePrintT4410"), "True");
+
+  const int id = Submit(args);
+  const std::string stream = Received(id);
+  EXPECT_NE(stream.find("@PJL SET JOBNAME = \"Budget 'final', 2027 \\ v2\"\n"), std::string::npos)
+      << stream.substr(0, 600);
+  EXPECT_NE(stream.find("@PJL SET SPOOL = ON\n"), std::string::npos) << stream.substr(0, 600);
+
+  const std::string argument = FilterOptionsArgument(sandbox_->ErrorLog(), id);
+  ASSERT_FALSE(argument.empty()) << sandbox_->ErrorLogTail();
+  const std::map<std::string, std::string> received = ParseOptions(argument);
+  for (const auto& [name, value] : expected) {
+    ASSERT_TRUE(received.contains(name)) << name << "\n" << argument;
+    EXPECT_EQ(received.at(name), value) << name;
+  }
+}
+
+// Where the job cannot go, and the message that says so.
+struct RefusalCase {
+  std::string name;
+  std::string queue;
+  bool sandbox_server;  // the test's scheduler, or a loopback port where nothing listens
+  std::string message;  // the start of the message; SERVER stands for the server's address
+};
+
+void PrintTo(const RefusalCase& refusal, std::ostream* os) {
+  *os << refusal.name;
+}
+
+class RefusalTest : public VqdialogSubmitTest, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(RefusalTest, IsReportedWithStatusOne) {
+  const std::string server = GetParam().sandbox_server ? sandbox_->server() : "127.0.0.1:1";
+  const CommandResult run =
+      Dialog({"submit", kDocument.string(), "--queue", GetParam().queue, "--server", server});
+  std::string message = GetParam().message;
+  if (const std::size_t at = message.find("SERVER"); at != std::string::npos) {
+    message.replace(at, 6, server);
+  }
+  EXPECT_EQ(run.exit_status, 1) << run.output;
+  EXPECT_EQ(run.output.rfind(message, 0), 0u) << run.output;
+  EXPECT_EQ(run.output.find('\n'), run.output.size() - 1) << run.output;  // one line
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Submit, RefusalTest,
+    ::testing::Values(RefusalCase{"UnknownQueue", "Absent", true,
+                                  "vqdialog: the queue Absent on SERVER refused"},
+                      RefusalCase{"QueueRejectingJobs", std::string(kClosedQueue), true,
+                                  "vqdialog: the queue T4410Closed on SERVER refused the job: "},
+                      RefusalCase{"NoScheduler", std::string(kQueue), false,
+                                  "vqdialog: cannot connect to the CUPS server SERVER ("}),
+    [](const auto& param_info) { return param_info.param.name; });
+
+// Malformed submit command lines are refused before anything is sent (status 2).
+TEST(VqdialogSubmitCommandLine, MalformedLinesAreRefused) {
+  const std::string job = kDocument.string();
+  const std::vector<std::vector<std::string>> lines = {
+      {"submit", job},                                             // no queue
+      {"submit", job, "--queue", "T4410/../admin"},                // not a queue name
+      {"submit", job, "--queue", "T4410", "--server", "host:0"},   // port out of range
+      {"submit", job, "--queue", "T4410", "--server", "::1:631"},  // IPv6 without brackets
+      {"options", "--queue", "T4410"},                             // --queue is submit's
+  };
+  for (const auto& line : lines) {
+    std::vector<std::string> argv = {VQ_VQDIALOG_PATH};
+    argv.insert(argv.end(), line.begin(), line.end());
+    const CommandResult run = RunCommand(argv);
+    EXPECT_EQ(run.exit_status, 2) << line[line.size() - 1] << "\n" << run.output;
+    EXPECT_EQ(run.output.rfind("vqdialog: ", 0), 0u) << run.output;
+  }
+}
+
+}  // namespace
+}  // namespace vq::e2e
