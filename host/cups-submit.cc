@@ -1,7 +1,7 @@
 // Submission with libcups's IPP requests. The options are not handed to cupsCreateJob or
-// cupsPrintFile2: those retype values (True becomes a boolean that reaches the filter as a
-// bare name, 007 an integer, a comma splits a value in two). Each option goes as one text
-// value instead, which the scheduler passes to the filters as it is, quoted for
+// cupsPrintFile2: those guess each value's type, and True or False becomes a boolean that
+// reaches the filter as a bare NAME or noNAME, read back as "true" or "false". Each option goes
+// as one text value instead, which the scheduler passes to the filters as it is, quoted for
 // cupsParseOptions.
 #include "host/cups-submit.h"
 
@@ -139,9 +139,12 @@ int SubmitJob(const QueueJob& job, std::string* error) {
   ippAddBoolean(send, IPP_TAG_OPERATION, "last-document", 1);
   const Ipp sent(cupsDoIORequest(http.get(), send, resource, document.get(), -1));
   if (RequestFailed()) {
-    *error = "the queue " + job.queue + " on " + serverText +
-             " refused the job's document: " + LastRequestError();
-    cupsCancelJob2(http.get(), job.queue.c_str(), jobId, 0);
+    const std::string reason = LastRequestError();
+    const bool cancelled =
+        cupsCancelJob2(http.get(), job.queue.c_str(), jobId, 0) <= IPP_STATUS_OK_EVENTS_COMPLETE;
+    *error = "the queue " + job.queue + " on " + serverText + " refused the document of job " +
+             std::to_string(jobId) + (cancelled ? " (job cancelled): " : " (job not cancelled): ") +
+             reason;
     return 0;
   }
   return jobId;

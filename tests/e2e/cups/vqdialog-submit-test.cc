@@ -203,9 +203,9 @@ INSTANTIATE_TEST_SUITE_P(
                                   {"Punch 2HoleLeft", "Duplex DuplexNoTumble"}}),
     [](const auto& param_info) { return param_info.param.name; });
 
-// Values with blanks, quotes, a comma, a backslash, "True" and "007" reach the filter as the
-// options command prints them: lp's way of sending options would turn them into booleans,
-// numbers and lists.
+// Values with blanks, quotes, a comma and a backslash, and "True", reach the filter as the
+// options command prints them (lp would send True as a boolean, which the filter gets as
+// "true").
 TEST_F(VqdialogSubmitTest, EveryOptionReachesTheFilterWithItsText) {
   const std::vector<std::string> args = {"--settings",
                                          (kDataDir / "spool-with-note.plist").string(), "--title",
@@ -269,6 +269,19 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusalCase{"NoScheduler", std::string(kQueue), false,
                                   "vqdialog: cannot connect to the CUPS server SERVER ("}),
     [](const auto& param_info) { return param_info.param.name; });
+
+// A job whose document the scheduler refuses (an empty file) is cancelled, not left waiting.
+TEST_F(VqdialogSubmitTest, RefusedDocumentCancelsItsJob) {
+  const CommandResult run = Dialog({"submit", (kDataDir / "empty.ps").string(), "--queue",
+                                    std::string(kQueue), "--server", sandbox_->server()});
+  const std::string prefix =
+      "vqdialog: the queue T4410 on " + sandbox_->server() + " refused the document of job ";
+  ASSERT_EQ(run.exit_status, 1) << run.output;
+  ASSERT_EQ(run.output.rfind(prefix, 0), 0u) << run.output;
+  const int id = std::atoi(run.output.c_str() + prefix.size());
+  EXPECT_NE(run.output.find(" (job cancelled): "), std::string::npos) << run.output;
+  EXPECT_EQ(WaitForJobEnd(sandbox_->port(), id, 10), IPP_JSTATE_CANCELED) << "job " << id;
+}
 
 // Malformed submit command lines are refused before anything is sent (status 2).
 TEST(VqdialogSubmitCommandLine, MalformedLinesAreRefused) {
