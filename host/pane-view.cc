@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "host/control-walk.h"
-#include "host/json-text.h"
+#include "platform/toolkit/describe.h"
 #include "platform/toolkit/toolkit.h"
 
 namespace vq::host {
@@ -121,32 +121,36 @@ std::string FormatPanesJson(const std::vector<PaneView>& panes) {
   for (std::size_t p = 0; p < panes.size(); ++p) {
     const PaneView& pane = panes[p];
     out += p ? ",\n  " : "\n  ";
-    out += "{\"title\": " + JsonQuote(pane.title) + ", \"kind\": " + JsonQuote(pane.kind) +
+    out += "{\"title\": " + toolkit::JsonQuote(pane.title) +
+           ", \"kind\": " + toolkit::JsonQuote(pane.kind) +
            ", \"status\": " + std::to_string(pane.status) + ",\n   \"controls\": [";
     for (std::size_t c = 0; c < pane.controls.size(); ++c) {
       const ControlView& control = pane.controls[c];
       out += c ? ",\n    " : "\n    ";
-      out += "{\"label\": " + JsonQuote(control.label) + ", \"kind\": " + JsonQuote(control.kind) +
-             ", \"keyword\": " + JsonQuote(control.keyword) +
+      out += "{\"label\": " + toolkit::JsonQuote(control.label) +
+             ", \"kind\": " + toolkit::JsonQuote(control.kind) +
+             ", \"keyword\": " + toolkit::JsonQuote(control.keyword) +
              ", \"enabled\": " + (control.enabled ? "true" : "false");
       if (control.current < control.choices.size()) {
         const ChoiceView& current = control.choices[control.current];
-        out += ", \"current\": {\"keyword\": " + JsonQuote(current.keyword) +
-               ", \"name\": " + JsonQuote(current.name) + "}";
+        out += ", \"current\": {\"keyword\": " + toolkit::JsonQuote(current.keyword) +
+               ", \"name\": " + toolkit::JsonQuote(current.name) + "}";
       }
       out += ", \"choices\": [";
       for (std::size_t k = 0; k < control.choices.size(); ++k) {
         const ChoiceView& choice = control.choices[k];
-        out += (k ? ", " : "") + std::string("{\"keyword\": ") + JsonQuote(choice.keyword) +
-               ", \"name\": " + JsonQuote(choice.name) +
+        out += (k ? ", " : "") + std::string("{\"keyword\": ") +
+               toolkit::JsonQuote(choice.keyword) +
+               ", \"name\": " + toolkit::JsonQuote(choice.name) +
                ", \"enabled\": " + (choice.enabled ? "true" : "false") + "}";
       }
       out += "]}";
     }
     out += "],\n   \"summary\": [";
     for (std::size_t s = 0; s < pane.summary.size(); ++s) {
-      out += (s ? ", " : "") + std::string("{\"title\": ") + JsonQuote(pane.summary[s].first) +
-             ", \"value\": " + JsonQuote(pane.summary[s].second) + "}";
+      out += (s ? ", " : "") + std::string("{\"title\": ") +
+             toolkit::JsonQuote(pane.summary[s].first) +
+             ", \"value\": " + toolkit::JsonQuote(pane.summary[s].second) + "}";
     }
     out += "]}";
   }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/toolkit/toolkit-types.h"
 
@@ -12,5 +13,8 @@ namespace vq::toolkit {
 
 std::string DescribeWindow(WindowRef window);
 std::string DescribeWindowJson(WindowRef window);
+
+// A JSON string literal of UTF-8 text, quotes included.
+std::string JsonQuote(std::string_view text);
 
 }  // namespace vq::toolkit
