@@ -21,9 +21,11 @@ fi
 
 scripts/setup.sh
 # The whole project is instrumented for coverage, so that the fuzzer sees into the libraries.
+# The AES tables are computed at compile time, past clang's default constexpr step limit.
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DVQ_FUZZ=ON -DVQ_SANITIZE=ON -DVQ_BUILD_TESTS=OFF -DVQ_BUILD_BENCH=OFF \
-  -DCMAKE_C_FLAGS=-fsanitize=fuzzer-no-link -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link >/dev/null
+  -DCMAKE_C_FLAGS=-fsanitize=fuzzer-no-link \
+  "-DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link -fconstexpr-steps=100000000" >/dev/null
 
 [ "$target" = all ] && run=("${targets[@]}") || run=("$target")
 cmake --build "$build" -j 2 --target "${run[@]/#/fuzz-}"
