@@ -147,12 +147,12 @@ class SchedulerCleanup : public ::testing::Environment {
 [[maybe_unused]] const ::testing::Environment* const kSchedulerCleanup =
     ::testing::AddGlobalTestEnvironment(new SchedulerCleanup);
 
-// Choices made in the panes (and the Security pane's, from saved settings), with what the
-// queue's backend must receive.
+// Choices made in the panes, with what the queue's backend must receive. The print mode and
+// hold location come from saved settings, as the Security pane stores them in the ticket.
 struct ChoicesCase {
   std::string name;
   std::vector<std::string> args;  // vqdialog's options
-  std::string header;             // the header from its JOBNAME line to the switch to PostScript
+  std::string header;  // JOBNAME line to the switch to PostScript, less the USERNAME line
   std::vector<std::string> features;  // PPD features that pstops writes into the PostScript
 };
 
