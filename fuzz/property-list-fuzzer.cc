@@ -1,5 +1,6 @@
-// Fuzz target: the XML property-list reader. A list that reads must also write, and what it
-// writes must read back equal to it.
+// Fuzz target: the XML property-list reader. A list that reads must also write, what it writes
+// must read back and write the same bytes again, and its deep copy must write the same bytes.
+// (Texts are compared rather than objects: a NaN number is not equal to itself.)
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -27,13 +28,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     ScopedCF<CFPropertyListRef> again(CFPropertyListCreateFromXMLData(
         kCFAllocatorDefault, written.get(), kCFPropertyListImmutable, nullptr));
-    if (!again || !CFEqual(list.get(), again.get())) {
-      std::fputs("a written property list does not read back equal\n", stderr);
+    ScopedCF<CFDataRef> rewritten(
+        again ? CFPropertyListCreateXMLData(kCFAllocatorDefault, again.get()) : nullptr);
+    if (!rewritten || !CFEqual(written.get(), rewritten.get())) {
+      std::fputs("a written property list does not read back as it was\n", stderr);
       std::abort();
     }
     ScopedCF<CFPropertyListRef> copy(
         CFPropertyListCreateDeepCopy(kCFAllocatorDefault, list.get(), mutability));
-    if (!copy || !CFEqual(list.get(), copy.get())) {
+    ScopedCF<CFDataRef> copy_written(
+        copy ? CFPropertyListCreateXMLData(kCFAllocatorDefault, copy.get()) : nullptr);
+    if (!copy_written || !CFEqual(written.get(), copy_written.get())) {
       std::fputs("a deep copy differs from its original\n", stderr);
       std::abort();
     }
