@@ -43,18 +43,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ScopedCF<CFStringRef> password(VQCFStringDecodeWithDecrypt(text.get(), first, second));
   }
 
-  // The same bytes as a password: what is stored must read back as it was.
+  // The same bytes as a password: what is stored must read back as it was, as far as the texts
+  // fit the readers' 255 characters (127 bytes as hex text, 111 bytes in an envelope).
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   ScopedCF<CFStringRef> plain(StringFromBytes(data, size, kCFStringEncodingUTF8));
   if (!plain || bytes.find('\0') != std::string::npos) return 0;
-  if (size <= 255) {
+  if (size <= 127) {
     ScopedCF<CFStringRef> hex(VQCFStringEncode(plain.get()));
     Check(hex && CFGetTypeID(hex.get()) == CFStringGetTypeID());
     ScopedCF<CFStringRef> back(VQCFStringDecode(hex.get()));
     // An empty text encodes to an empty hex text, which decodes to nothing or to "".
     Check(size == 0 || (back && CFEqual(back.get(), plain.get())));
   }
-  if (size <= 127 && bytes.find('+') == std::string::npos) {
+  if (size <= 111 && bytes.find('+') == std::string::npos) {
     ScopedCF<CFStringRef> envelope(VQCFStringEncodeWithEncrypt(plain.get(), first, second));
     Check(static_cast<bool>(envelope));
     ScopedCF<CFStringRef> back(VQCFStringDecodeWithDecrypt(envelope.get(), first, second));
