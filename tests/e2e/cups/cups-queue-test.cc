@@ -18,13 +18,14 @@
 #include "tests/e2e/cups/cupsd-sandbox.h"
 #include "tests/e2e/cups/ipp-job.h"
 #include "tests/e2e/cups/run-command.h"
+#include "tests/e2e/cups/shared-queue.h"
 
 namespace vq::e2e {
 namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kDataDir = fs::path(VQ_SOURCE_DIR) / "tests" / "e2e" / "cups" / "data";
+const fs::path kDataDir = CupsTestDataDir();
 const fs::path kDocument = kDataDir / "two-pages.ps";
 constexpr std::string_view kQueue = "T4410";
 constexpr std::string_view kUel = "\x1b%-12345X";
@@ -38,13 +39,6 @@ std::string Hex(std::string_view text) {
     hex += digits;
   }
   return hex;
-}
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 // The lines of a byte stream, each with its line end.
@@ -61,43 +55,16 @@ std::vector<std::string> Lines(const std::string& bytes) {
 }
 
 class CupsQueueTest : public ::testing::Test {
- public:
-  // Stops the scheduler and removes its folder (kept when a test failed), after the last suite.
-  static void StopScheduler() {
-    if (sandbox_ == nullptr) return;
-    if (::testing::UnitTest::GetInstance()->failed_test_count() > 0) {
-      sandbox_->KeepFolder();
-      std::fprintf(stderr, "CUPS sandbox kept in %s\n", sandbox_->dir().c_str());
-    }
-    delete sandbox_;
-    sandbox_ = nullptr;
-  }
-
  protected:
   // One scheduler with one queue serves every suite of the program.
-  static void SetUpTestSuite() {
-    if (sandbox_ != nullptr) return;
-    sandbox_ = new CupsdSandbox;
-    sandbox_->SetLeakSuppressions(kDataDir / "libcups-leaks.supp");
-    if (!sandbox_->Start(VQ_FILTER_PATH, kDataDir / "vqfile", setup_error_)) return;
-    const fs::path out = sandbox_->dir() / "out";
-    fs::create_directory(out);
-    // The backend runs as lp when the scheduler runs as root.
-    if (const passwd* lp = getpwnam("lp"); lp != nullptr && geteuid() == 0) {
-      if (chown(out.c_str(), lp->pw_uid, lp->pw_gid) != 0) setup_error_ = "chown failed";
-    }
-    const CommandResult added =
-        RunCommand({"lpadmin", "-h", sandbox_->server(), "-p", std::string(kQueue), "-E", "-v",
-                    "vqfile:" + out.string(), "-P", VQ_T4410_PPD_PATH});
-    if (added.exit_status != 0) setup_error_ = "lpadmin failed:\n" + added.output;
-  }
+  static void SetUpTestSuite() { SharedQueues::Start({std::string(kQueue)}, setup_error_); }
 
   void SetUp() override { ASSERT_TRUE(setup_error_.empty()) << setup_error_; }
 
   // Submits the test document with lp; returns the job id, or 0 with a test failure.
   static int Submit(const std::string& title, const std::vector<std::string>& options) {
-    std::vector<std::string> argv = {"lp", "-h", sandbox_->server(), "-d", std::string(kQueue),
-                                     "-t", title};
+    std::vector<std::string> argv = {
+        "lp", "-h", SharedQueues::sandbox()->server(), "-d", std::string(kQueue), "-t", title};
     for (const std::string& option : options) {
       argv.push_back("-o");
       argv.push_back(option);
@@ -117,25 +84,13 @@ class CupsQueueTest : public ::testing::Test {
                            int* job_id = nullptr) {
     const int id = Submit(title, options);
     if (job_id != nullptr) *job_id = id;
-    if (id == 0) return {};
-    const int state = WaitForJobEnd(sandbox_->port(), id, 30);
-    EXPECT_EQ(state, IPP_JSTATE_COMPLETED) << "job " << id << "\n" << sandbox_->ErrorLogTail();
-    return ReadFile(sandbox_->dir() / "out" / ("job-" + std::to_string(id) + ".prn"));
+    return SharedQueues::Received(id);
   }
 
-  static CupsdSandbox* sandbox_;
   static std::string setup_error_;
 };
 
-CupsdSandbox* CupsQueueTest::sandbox_ = nullptr;
 std::string CupsQueueTest::setup_error_;
-
-class SchedulerCleanup : public ::testing::Environment {
- public:
-  void TearDown() override { CupsQueueTest::StopScheduler(); }
-};
-[[maybe_unused]] const ::testing::Environment* const kSchedulerCleanup =
-    ::testing::AddGlobalTestEnvironment(new SchedulerCleanup);
 
 constexpr std::string_view kSecureKey = "00112233445566778899AABBCCDDEEFF";
 constexpr std::string_view kSectionKey = "A0A1A2A3A4A5A6A7A8A9AAABACADAEAF";
@@ -295,14 +250,14 @@ TEST_F(CupsQueueTest, PstopsRunsBeforeVQFilter) {
   const std::string stream = Print("Order", {}, &id);
   // pstops writes the PPD's setup code into the document; the test document has none.
   EXPECT_NE(stream.find("%%BeginFeature: *PageSize A4"), std::string::npos);
-  const std::string log = ReadFile(sandbox_->dir() / "log" / "error_log");
+  const std::string log = ReadFile(SharedQueues::sandbox()->dir() / "log" / "error_log");
   const std::string job = "[Job " + std::to_string(id) + "] Started filter ";
   const std::size_t pstops =
-      log.find(job + (sandbox_->dir() / "bin" / "filter" / "pstops").string());
+      log.find(job + (SharedQueues::sandbox()->dir() / "bin" / "filter" / "pstops").string());
   const std::size_t vqfilter =
-      log.find(job + (sandbox_->dir() / "bin" / "filter" / "VQFilter").string());
-  ASSERT_NE(pstops, std::string::npos) << sandbox_->ErrorLogTail();
-  ASSERT_NE(vqfilter, std::string::npos) << sandbox_->ErrorLogTail();
+      log.find(job + (SharedQueues::sandbox()->dir() / "bin" / "filter" / "VQFilter").string());
+  ASSERT_NE(pstops, std::string::npos) << SharedQueues::sandbox()->ErrorLogTail();
+  ASSERT_NE(vqfilter, std::string::npos) << SharedQueues::sandbox()->ErrorLogTail();
   EXPECT_LT(pstops, vqfilter);
 }
 
@@ -312,8 +267,8 @@ TEST_F(CupsQueueTest, CredentialOptionsArePrivateToOtherUsers) {
   int id = 0;
   Print("Private", SecurityOptions(), &id);
   ASSERT_NE(id, 0);
-  const auto owner = GetJobAttributes(sandbox_->port(), id, cupsUser());
-  const auto other = GetJobAttributes(sandbox_->port(), id, "mallory");
+  const auto owner = GetJobAttributes(SharedQueues::sandbox()->port(), id, cupsUser());
+  const auto other = GetJobAttributes(SharedQueues::sandbox()->port(), id, "mallory");
   ASSERT_TRUE(owner.has_value());
   ASSERT_TRUE(other.has_value());
   ASSERT_TRUE(other->contains("PrintModeT4410"));

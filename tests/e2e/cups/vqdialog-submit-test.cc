@@ -20,23 +20,17 @@
 #include "tests/e2e/cups/cupsd-sandbox.h"
 #include "tests/e2e/cups/ipp-job.h"
 #include "tests/e2e/cups/run-command.h"
+#include "tests/e2e/cups/shared-queue.h"
 
 namespace vq::e2e {
 namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kDataDir = fs::path(VQ_SOURCE_DIR) / "tests" / "e2e" / "cups" / "data";
+const fs::path kDataDir = CupsTestDataDir();
 const fs::path kDocument = kDataDir / "two-pages.ps";
 constexpr std::string_view kQueue = "T4410";
 constexpr std::string_view kClosedQueue = "T4410Closed";  // exists, but rejects jobs
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // An options string as libcups reads it, name to value.
 std::map<std::string, std::string> ParseOptions(const std::string& text) {
@@ -64,39 +58,15 @@ std::string FilterOptionsArgument(const std::string& log, int job_id) {
 }
 
 class VqdialogSubmitTest : public ::testing::Test {
- public:
-  // Stops the scheduler and removes its folder (kept when a test failed), after the last suite.
-  static void StopScheduler() {
-    if (sandbox_ == nullptr) return;
-    if (::testing::UnitTest::GetInstance()->failed_test_count() > 0) {
-      sandbox_->KeepFolder();
-      std::fprintf(stderr, "CUPS sandbox kept in %s\n", sandbox_->dir().c_str());
-    }
-    delete sandbox_;
-    sandbox_ = nullptr;
-  }
-
  protected:
   // One scheduler with two queues made from the project's PPD serves every suite.
   static void SetUpTestSuite() {
-    if (sandbox_ != nullptr) return;
-    sandbox_ = new CupsdSandbox;
-    sandbox_->SetLeakSuppressions(kDataDir / "libcups-leaks.supp");
-    if (!sandbox_->Start(VQ_FILTER_PATH, kDataDir / "vqfile", setup_error_)) return;
-    const fs::path out = sandbox_->dir() / "out";
-    fs::create_directory(out);
-    // The backend runs as lp when the scheduler runs as root.
-    if (const passwd* lp = getpwnam("lp"); lp != nullptr && geteuid() == 0) {
-      if (chown(out.c_str(), lp->pw_uid, lp->pw_gid) != 0) setup_error_ = "chown failed";
+    if (SharedQueues::sandbox() != nullptr) return;  // set up by an earlier suite
+    if (!SharedQueues::Start({std::string(kQueue), std::string(kClosedQueue)}, setup_error_)) {
+      return;
     }
-    for (std::string_view queue : {kQueue, kClosedQueue}) {
-      const CommandResult added =
-          RunCommand({"lpadmin", "-h", sandbox_->server(), "-p", std::string(queue), "-E", "-v",
-                      "vqfile:" + out.string(), "-P", VQ_T4410_PPD_PATH});
-      if (added.exit_status != 0) setup_error_ += "lpadmin failed:\n" + added.output;
-    }
-    const CommandResult rejected =
-        RunCommand({"cupsreject", "-h", sandbox_->server(), std::string(kClosedQueue)});
+    const CommandResult rejected = RunCommand(
+        {"cupsreject", "-h", SharedQueues::sandbox()->server(), std::string(kClosedQueue)});
     if (rejected.exit_status != 0) setup_error_ += "cupsreject failed:\n" + rejected.output;
   }
 
@@ -115,7 +85,7 @@ class VqdialogSubmitTest : public ::testing::Test {
     std::vector<std::string> argv = args;
     for (const std::string& word :
          {std::string("submit"), kDocument.string(), std::string("--queue"), std::string(kQueue),
-          std::string("--server"), sandbox_->server()}) {
+          std::string("--server"), SharedQueues::sandbox()->server()}) {
       argv.push_back(word);
     }
     const CommandResult submitted = Dialog(argv);
@@ -126,26 +96,12 @@ class VqdialogSubmitTest : public ::testing::Test {
   }
 
   // The bytes the backend received for a job (empty, with a failure, if none).
-  static std::string Received(int id) {
-    if (id == 0) return {};
-    const int state = WaitForJobEnd(sandbox_->port(), id, 30);
-    EXPECT_EQ(state, IPP_JSTATE_COMPLETED) << "job " << id << "\n" << sandbox_->ErrorLogTail();
-    return ReadFile(sandbox_->dir() / "out" / ("job-" + std::to_string(id) + ".prn"));
-  }
+  static std::string Received(int id) { return SharedQueues::Received(id); }
 
-  static CupsdSandbox* sandbox_;
   static std::string setup_error_;
 };
 
-CupsdSandbox* VqdialogSubmitTest::sandbox_ = nullptr;
 std::string VqdialogSubmitTest::setup_error_;
-
-class SchedulerCleanup : public ::testing::Environment {
- public:
-  void TearDown() override { VqdialogSubmitTest::StopScheduler(); }
-};
-[[maybe_unused]] const ::testing::Environment* const kSchedulerCleanup =
-    ::testing::AddGlobalTestEnvironment(new SchedulerCleanup);
 
 // Choices made in the panes, with what the queue's backend must receive. The print mode and
 // hold location come from saved settings, as the Security pane stores them in the ticket.
@@ -224,8 +180,8 @@ TEST_F(VqdialogSubmitTest, EveryOptionReachesTheFilterWithItsText) {
       << stream.substr(0, 600);
   EXPECT_NE(stream.find("@PJL SET SPOOL = ON\n"), std::string::npos) << stream.substr(0, 600);
 
-  const std::string argument = FilterOptionsArgument(sandbox_->ErrorLog(), id);
-  ASSERT_FALSE(argument.empty()) << sandbox_->ErrorLogTail();
+  const std::string argument = FilterOptionsArgument(SharedQueues::sandbox()->ErrorLog(), id);
+  ASSERT_FALSE(argument.empty()) << SharedQueues::sandbox()->ErrorLogTail();
   const std::map<std::string, std::string> received = ParseOptions(argument);
   for (const auto& [name, value] : expected) {
     ASSERT_TRUE(received.contains(name)) << name << "\n" << argument;
@@ -248,7 +204,8 @@ void PrintTo(const RefusalCase& refusal, std::ostream* os) {
 class RefusalTest : public VqdialogSubmitTest, public ::testing::WithParamInterface<RefusalCase> {};
 
 TEST_P(RefusalTest, IsReportedWithStatusOne) {
-  const std::string server = GetParam().sandbox_server ? sandbox_->server() : "127.0.0.1:1";
+  const std::string server =
+      GetParam().sandbox_server ? SharedQueues::sandbox()->server() : "127.0.0.1:1";
   const CommandResult run =
       Dialog({"submit", kDocument.string(), "--queue", GetParam().queue, "--server", server});
   std::string message = GetParam().message;
@@ -272,15 +229,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A job whose document the scheduler refuses (an empty file) is cancelled, not left waiting.
 TEST_F(VqdialogSubmitTest, RefusedDocumentCancelsItsJob) {
-  const CommandResult run = Dialog({"submit", (kDataDir / "empty.ps").string(), "--queue",
-                                    std::string(kQueue), "--server", sandbox_->server()});
-  const std::string prefix =
-      "vqdialog: the queue T4410 on " + sandbox_->server() + " refused the document of job ";
+  const CommandResult run =
+      Dialog({"submit", (kDataDir / "empty.ps").string(), "--queue", std::string(kQueue),
+              "--server", SharedQueues::sandbox()->server()});
+  const std::string prefix = "vqdialog: the queue T4410 on " + SharedQueues::sandbox()->server() +
+                             " refused the document of job ";
   ASSERT_EQ(run.exit_status, 1) << run.output;
   ASSERT_EQ(run.output.rfind(prefix, 0), 0u) << run.output;
   const int id = std::atoi(run.output.c_str() + prefix.size());
   EXPECT_NE(run.output.find(" (job cancelled): "), std::string::npos) << run.output;
-  EXPECT_EQ(WaitForJobEnd(sandbox_->port(), id, 10), IPP_JSTATE_CANCELED) << "job " << id;
+  EXPECT_EQ(WaitForJobEnd(SharedQueues::sandbox()->port(), id, 10), IPP_JSTATE_CANCELED)
+      << "job " << id;
 }
 
 // Malformed submit command lines are refused before anything is sent (status 2).
