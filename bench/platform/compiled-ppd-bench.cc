@@ -25,17 +25,17 @@ class Printer {
 void BM_OpenCachedContext(benchmark::State& state) {
   Printer printer;
   PPDContextViel context = nullptr;
-  PPDFileSpec spec{};
-  ppdOpenCompiledPPDFromTicket(printer.info(), &context, &spec);  // fills the cache
-  ppdCloseCompiledPPDFromTicket(context, &spec);
+  PPDFileSpec file_spec{};
+  ppdOpenCompiledPPDFromTicket(printer.info(), &context, &file_spec);  // fills the cache
+  ppdCloseCompiledPPDFromTicket(context, &file_spec);
   long parses = vq::ppd::CacheParseCount();
   for (auto _ : state) {
-    if (ppdOpenCompiledPPDFromTicket(printer.info(), &context, &spec) != noErr) {
+    if (ppdOpenCompiledPPDFromTicket(printer.info(), &context, &file_spec) != noErr) {
       state.SkipWithError("open failed");
       break;
     }
     benchmark::DoNotOptimize(context);
-    ppdCloseCompiledPPDFromTicket(context, &spec);
+    ppdCloseCompiledPPDFromTicket(context, &file_spec);
   }
   if (vq::ppd::CacheParseCount() != parses) state.SkipWithError("the cache parsed again");
 }
@@ -44,14 +44,14 @@ BENCHMARK(BM_OpenCachedContext);
 void BM_ParseUncached(benchmark::State& state) {
   Printer printer;
   PPDContextViel context = nullptr;
-  PPDFileSpec spec{};
+  PPDFileSpec file_spec{};
   for (auto _ : state) {
     vq::ppd::ClearCache();
-    if (ppdOpenCompiledPPDFromTicket(printer.info(), &context, &spec) != noErr) {
+    if (ppdOpenCompiledPPDFromTicket(printer.info(), &context, &file_spec) != noErr) {
       state.SkipWithError("open failed");
       break;
     }
-    ppdCloseCompiledPPDFromTicket(context, &spec);
+    ppdCloseCompiledPPDFromTicket(context, &file_spec);
   }
 }
 BENCHMARK(BM_ParseUncached);
@@ -60,8 +60,8 @@ BENCHMARK(BM_ParseUncached);
 void BM_ListAllChoices(benchmark::State& state) {
   Printer printer;
   PPDContextViel context = nullptr;
-  PPDFileSpec spec{};
-  if (ppdOpenCompiledPPDFromTicket(printer.info(), &context, &spec) != noErr) {
+  PPDFileSpec file_spec{};
+  if (ppdOpenCompiledPPDFromTicket(printer.info(), &context, &file_spec) != noErr) {
     state.SkipWithError("open failed");
     return;
   }
@@ -83,7 +83,7 @@ void BM_ListAllChoices(benchmark::State& state) {
   }
   state.counters["choices"] =
       benchmark::Counter(static_cast<double>(choices) / static_cast<double>(state.iterations()));
-  ppdCloseCompiledPPDFromTicket(context, &spec);
+  ppdCloseCompiledPPDFromTicket(context, &file_spec);
 }
 BENCHMARK(BM_ListAllChoices);
 

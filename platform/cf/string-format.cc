@@ -239,11 +239,11 @@ void AppendText(std::u16string* out, std::u16string text, const Directive& d, in
 // Renders a number with snprintf and the directive rebuilt without its argument position.
 void AppendNumber(std::u16string* out, const Directive& d, int width, int precision,
                   const ArgValue& value) {
-  std::string spec = "%" + d.flags;
-  if (width >= 0) spec += std::to_string(width);
+  std::string directive_text = "%" + d.flags;
+  if (width >= 0) directive_text += std::to_string(width);
   if (precision >= 0) {
-    spec += '.';  // appended on its own: GCC 12 misreads "." + std::string at -O3
-    spec += std::to_string(precision);
+    directive_text += '.';  // appended on its own: GCC 12 misreads "." + std::string at -O3
+    directive_text += std::to_string(precision);
   }
   const char conversion = static_cast<char>(d.conversion == 'C' ? 'c' : d.conversion);
   char buffer[512];
@@ -253,15 +253,15 @@ void AppendNumber(std::u16string* out, const Directive& d, int width, int precis
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
   if (conversion == 'p') {
-    spec += 'p';
-    written = std::snprintf(buffer, sizeof buffer, spec.c_str(), value.pointer);
+    directive_text += 'p';
+    written = std::snprintf(buffer, sizeof buffer, directive_text.c_str(), value.pointer);
   } else if (kind == ArgKind::kDouble || kind == ArgKind::kLongDouble) {
-    spec += "L";
-    spec += conversion;
-    written = std::snprintf(buffer, sizeof buffer, spec.c_str(), value.floating);
+    directive_text += "L";
+    directive_text += conversion;
+    written = std::snprintf(buffer, sizeof buffer, directive_text.c_str(), value.floating);
   } else {
-    spec += "ll";
-    spec += conversion;
+    directive_text += "ll";
+    directive_text += conversion;
     long long integer = value.integer;
     const bool is_unsigned =
         conversion == 'u' || conversion == 'o' || conversion == 'x' || conversion == 'X';
@@ -274,7 +274,7 @@ void AppendNumber(std::u16string* out, const Directive& d, int width, int precis
     } else if (kind == ArgKind::kInt && is_unsigned) {
       integer = static_cast<unsigned int>(integer);
     }
-    written = std::snprintf(buffer, sizeof buffer, spec.c_str(), integer);
+    written = std::snprintf(buffer, sizeof buffer, directive_text.c_str(), integer);
   }
 #pragma GCC diagnostic pop
   if (written > 0) AppendASCII(out, buffer);

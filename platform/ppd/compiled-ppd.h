@@ -75,11 +75,11 @@ extern "C" {
 
 // Opens the PPD named by the printer-info ticket (from the parse cache when the file is
 // unchanged) and applies the ticket's installed options. Returns 0 and a context, or a status
-// with *context set to NULL. spec (may be NULL) receives the file's name.
+// with *context set to NULL. file_spec (may be NULL) receives the file's name.
 OSStatus ppdOpenCompiledPPDFromTicket(PMTicketRef printerInfo, PPDContextViel* context,
-                                      PPDFileSpec* spec);
+                                      PPDFileSpec* file_spec);
 // Releases the context and everything handed out through it. Always returns 0.
-OSStatus ppdCloseCompiledPPDFromTicket(PPDContextViel context, PPDFileSpec* spec);
+OSStatus ppdCloseCompiledPPDFromTicket(PPDContextViel context, PPDFileSpec* file_spec);
 // Recomputes the fixed-constraint flags from the installed options that the printer-info
 // ticket holds now. Returns 0, or a nonzero status when the arguments are missing.
 OSStatus setInstallableOptions(PPDContextViel context, PMTicketRef printerInfo);

@@ -43,14 +43,14 @@ vq::ppd::InstalledOptions InstalledOptionsOf(PMTicketRef printerInfo) {
 }
 
 // Writes the file's base name into the file specification (at most 69 bytes).
-void FillSpec(const std::string& path, PPDFileSpec* spec) {
-  if (!spec) return;
-  std::memset(spec->bytes, 0, sizeof spec->bytes);
+void FillFileSpec(const std::string& path, PPDFileSpec* file_spec) {
+  if (!file_spec) return;
+  std::memset(file_spec->bytes, 0, sizeof file_spec->bytes);
   size_t slash = path.rfind('/');
   std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  size_t length = std::min(name.size(), sizeof spec->bytes - 1);
-  spec->bytes[0] = static_cast<UInt8>(length);
-  std::memcpy(spec->bytes + 1, name.data(), length);
+  size_t length = std::min(name.size(), sizeof file_spec->bytes - 1);
+  file_spec->bytes[0] = static_cast<UInt8>(length);
+  std::memcpy(file_spec->bytes + 1, name.data(), length);
 }
 
 }  // namespace
@@ -59,7 +59,7 @@ void FillSpec(const std::string& path, PPDFileSpec* spec) {
 // prior setInstallableOptions (as a refresh after a paper change does) still sees the
 // printer's real equipment rather than an unequipped printer.
 OSStatus ppdOpenCompiledPPDFromTicket(PMTicketRef printerInfo, PPDContextViel* context,
-                                      PPDFileSpec* spec) {
+                                      PPDFileSpec* file_spec) {
   if (!context) return kPPDParamErr;
   *context = nullptr;
   CFStringRef pathString = nullptr;
@@ -73,12 +73,12 @@ OSStatus ppdOpenCompiledPPDFromTicket(PMTicketRef printerInfo, PPDContextViel* c
   if (!opened) return kPPDMemoryErr;
   opened->model = std::move(model);
   opened->fixed = vq::ppd::ComputeFixedConstraints(*opened->model, InstalledOptionsOf(printerInfo));
-  FillSpec(path, spec);
+  FillFileSpec(path, file_spec);
   *context = opened;
   return noErr;
 }
 
-OSStatus ppdCloseCompiledPPDFromTicket(PPDContextViel context, PPDFileSpec* /*spec*/) {
+OSStatus ppdCloseCompiledPPDFromTicket(PPDContextViel context, PPDFileSpec* /*file_spec*/) {
   delete context;
   return noErr;
 }

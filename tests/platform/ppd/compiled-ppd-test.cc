@@ -50,7 +50,7 @@ class CompiledPpdFixture : public ::testing::Test {
 
 TEST_F(CompiledPpdFixture, OpensAndNamesTheFile) {
   ASSERT_EQ(context_.status(), noErr);
-  EXPECT_EQ(FromPascal(context_.spec().bytes), "fixture-latin1.ppd");
+  EXPECT_EQ(FromPascal(context_.file_spec().bytes), "fixture-latin1.ppd");
 }
 
 TEST_F(CompiledPpdFixture, DisplayTextsComeOutAsUtf8) {

@@ -68,21 +68,21 @@ class PrinterInfo {
 class OpenContext {
  public:
   explicit OpenContext(PMTicketRef printerInfo) {
-    status_ = ppdOpenCompiledPPDFromTicket(printerInfo, &context_, &spec_);
+    status_ = ppdOpenCompiledPPDFromTicket(printerInfo, &context_, &file_spec_);
   }
   ~OpenContext() {
-    if (context_) ppdCloseCompiledPPDFromTicket(context_, &spec_);
+    if (context_) ppdCloseCompiledPPDFromTicket(context_, &file_spec_);
   }
   OpenContext(const OpenContext&) = delete;
   OpenContext& operator=(const OpenContext&) = delete;
 
   PPDContextViel get() const { return context_; }
   OSStatus status() const { return status_; }
-  const PPDFileSpec& spec() const { return spec_; }
+  const PPDFileSpec& file_spec() const { return file_spec_; }
 
  private:
   PPDContextViel context_ = nullptr;
-  PPDFileSpec spec_{};
+  PPDFileSpec file_spec_{};
   OSStatus status_ = 0;
 };
 
