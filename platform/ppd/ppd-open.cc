@@ -42,7 +42,7 @@ vq::ppd::InstalledOptions InstalledOptionsOf(PMTicketRef printerInfo) {
   return installed;
 }
 
-// Writes the file's base name into the file specification (at most 69 bytes).
+// Writes the file's base name into the caller's 70-byte file record (at most 69 bytes).
 void FillFileSpec(const std::string& path, PPDFileSpec* file_spec) {
   if (!file_spec) return;
   std::memset(file_spec->bytes, 0, sizeof file_spec->bytes);
