@@ -13,7 +13,7 @@
 #include "platform/toolkit/user-actions.h"
 #include "platform/toolkit/user-alerts.h"
 #include "platform/toolkit/user-dialog.h"
-#include "platform/toolkit/user-inspect.h"
 #include "platform/toolkit/user-nib.h"
+#include "platform/toolkit/user-readback.h"
 #include "platform/toolkit/user-system.h"
 #include "platform/toolkit/window.h"

@@ -1,5 +1,5 @@
 // Looking at controls from the user's side: embedded controls, kinds, shown texts and items.
-#include "platform/toolkit/user-inspect.h"
+#include "platform/toolkit/user-readback.h"
 
 #include "platform/toolkit/describe-internal.h"
 
