@@ -1,4 +1,5 @@
-// Base64 (RFC 4648) for the <data> elements of XML property lists. Internal to platform/cf.
+// Base64 (RFC 4648) for the <data> elements of XML property lists; also used by readers of
+// property-list files outside platform/cf.
 #pragma once
 
 #include <optional>
