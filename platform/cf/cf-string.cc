@@ -5,6 +5,7 @@
 
 #include "platform/cf/cf-string-object.h"
 #include "platform/cf/string-encoding.h"
+#include "platform/cf/system-script.h"
 
 using vq::cf::MutableTextOf;
 using vq::cf::String;
@@ -184,9 +185,9 @@ CFIndex CFStringGetMaximumSizeForEncoding(CFIndex length, CFStringEncoding encod
   return length * vq::cf::MaxBytesPerUnit(encoding);
 }
 
-// The 8-bit encoding of the system script is Mac Roman.
+// The 8-bit encoding of the system script (Mac Roman unless the system script is Japanese).
 CFStringEncoding CFStringGetSystemEncoding(void) {
-  return kCFStringEncodingMacRoman;
+  return VQScriptTextEncoding(VQGetSystemScript());
 }
 
 Boolean CFStringIsEncodingAvailable(CFStringEncoding encoding) {

@@ -15,3 +15,4 @@
 #include "platform/cf/cf-url.h"
 #include "platform/cf/cf-uuid.h"
 #include "platform/cf/scoped-cf.h"
+#include "platform/cf/system-script.h"

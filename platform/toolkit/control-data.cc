@@ -1,16 +1,18 @@
 // Control data items, addressed by tag. Every kind keeps its text under 'cfst' (a label's
 // text, a button's, check box's or group's title, a field's text), so that a pane can title a
-// check box the way it titles a label. Further tags (the edit-text items) are added here as
-// the kinds that own them need them; any other tag is errDataNotSupported.
+// check box the way it titles a label; edit fields answer their own items as well
+// (edit-text-data.cc). Any other tag is errDataNotSupported.
 #include <cstring>
 
 #include "platform/cf/cf-string.h"
 #include "platform/toolkit/control.h"
+#include "platform/toolkit/edit-text-data.h"
 #include "platform/toolkit/toolkit-internal.h"
 
 OSStatus SetControlData(ControlRef control, ControlPartCode /*part*/, ResType tag, Size size,
                         const void* data) {
   if (!VQIsLive(control) || !data) return paramErr;
+  if (control->edit && VQIsEditTextTag(tag)) return VQSetEditTextData(control, tag, size, data);
   if (tag != kControlStaticTextCFStringTag) return errDataNotSupported;
   if (size != static_cast<Size>(sizeof(CFStringRef))) return errDataSizeMismatch;
   CFStringRef text = nullptr;
@@ -24,6 +26,9 @@ OSStatus SetControlData(ControlRef control, ControlPartCode /*part*/, ResType ta
 OSStatus GetControlData(ControlRef control, ControlPartCode /*part*/, ResType tag, Size bufferSize,
                         void* outBuffer, Size* outActualSize) {
   if (!VQIsLive(control)) return paramErr;
+  if (control->edit && VQIsEditTextTag(tag)) {
+    return VQGetEditTextData(control, tag, bufferSize, outBuffer, outActualSize);
+  }
   if (tag != kControlStaticTextCFStringTag) return errDataNotSupported;
   if (outActualSize) *outActualSize = static_cast<Size>(sizeof(CFStringRef));
   if (!outBuffer) return noErr;  // only the size was asked for
@@ -34,10 +39,8 @@ OSStatus GetControlData(ControlRef control, ControlPartCode /*part*/, ResType ta
   return noErr;
 }
 
-OSStatus GetControlDataSize(ControlRef control, ControlPartCode /*part*/, ResType tag,
+OSStatus GetControlDataSize(ControlRef control, ControlPartCode part, ResType tag,
                             Size* outMaxSize) {
   if (!VQIsLive(control) || !outMaxSize) return paramErr;
-  if (tag != kControlStaticTextCFStringTag) return errDataNotSupported;
-  *outMaxSize = static_cast<Size>(sizeof(CFStringRef));
-  return noErr;
+  return GetControlData(control, part, tag, 0, nullptr, outMaxSize);
 }

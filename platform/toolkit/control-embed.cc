@@ -5,8 +5,7 @@
 #include "platform/toolkit/control.h"
 #include "platform/toolkit/toolkit-internal.h"
 
-// True when candidate is control itself or lies anywhere inside it.
-static bool IsWithin(const VQControl* candidate, const VQControl* control) {
+bool VQIsWithin(const VQControl* candidate, const VQControl* control) {
   for (const VQControl* c = candidate; c; c = c->super) {
     if (c == control) return true;
   }
@@ -27,14 +26,18 @@ OSStatus EmbedControl(ControlRef control, ControlRef container) {
   if (!VQIsLive(control) || !VQIsLive(container)) return paramErr;
   if (!control->super) return errCantEmbedRoot;
   if (!VQControlKindEmbeds(container->kind)) return errControlIsNotEmbedder;
-  if (IsWithin(container, control)) return errCantEmbedIntoSelf;
+  if (VQIsWithin(container, control)) return errCantEmbedIntoSelf;
   if (control->super == container) return noErr;
 
   // A default button that leaves its window is no longer that window's default button.
   VQWindow* from = control->owner;
   if (from && from != container->owner && from->defaultButton &&
-      IsWithin(from->defaultButton, control)) {
+      VQIsWithin(from->defaultButton, control)) {
     from->defaultButton = nullptr;
+  }
+  // Likewise the keyboard focus: a window's focus is always one of its own controls.
+  if (from && from != container->owner && from->focus && VQIsWithin(from->focus, control)) {
+    from->focus = nullptr;
   }
   VQAdoptControl(container, Detach(control));
   return noErr;

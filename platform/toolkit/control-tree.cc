@@ -30,6 +30,9 @@ std::unique_ptr<VQControl> VQNewControl(VQControlKind kind) {
     case VQControlKind::kPushButton:
       control->maximum = 1;
       break;
+    case VQControlKind::kEditText:
+      control->edit = std::make_unique<VQEditText>();
+      break;
     default:
       break;
   }

@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "platform/toolkit/describe-internal.h"
+#include "platform/toolkit/edit-text-internal.h"
 
 std::string VQSignatureText(OSType signature) {
   std::string text;
@@ -19,11 +20,12 @@ std::string VQSignatureText(OSType signature) {
 }
 
 std::string VQShownTitle(const VQControl& control) {
-  if (!control.password) return control.title;
-  // A password is never shown: one "*" per character (UTF-8 lead byte) of the text.
+  if (!control.edit) return control.title;
+  if (!control.password) return VQEditTextUtf8(*control.edit);
+  // A password is never shown: one "*" per character of the text (a surrogate pair is one).
   std::string masked;
-  for (unsigned char byte : control.title) {
-    if ((byte & 0xC0) != 0x80) masked += '*';
+  for (char16_t unit : control.edit->text) {
+    if (unit < 0xDC00 || unit > 0xDFFF) masked += '*';
   }
   return masked;
 }

@@ -47,7 +47,8 @@ void Describe(const VQControl& control, int depth, std::string* out) {
   if (control.id.signature != 0 || control.id.id != 0) {
     line += " '" + VQSignatureText(control.id.signature) + "' " + std::to_string(control.id.id);
   }
-  if (!control.title.empty()) line += " " + Quoted(VQShownTitle(control));
+  const std::string shown = VQShownTitle(control);
+  if (!shown.empty()) line += " " + Quoted(shown);
   if (control.password) line += " password";
   line += " value " + std::to_string(control.value) + " (" + std::to_string(control.minimum) +
           ".." + std::to_string(control.maximum) + ")";

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/cf/system-script.h"
+#include "platform/toolkit/edit-text-internal.h"
 #include "platform/toolkit/event-internal.h"
 
 bool VQEventHandler::Takes(UInt32 eventClass, UInt32 eventKind) const {
@@ -41,13 +43,49 @@ UInt32 GetEventKind(EventRef event) {
   return event ? event->eventKind : 0;
 }
 
+namespace {
+
+// The script of an event's text: its script-language record, else the system script.
+ScriptCode ScriptOfEvent(const VQEvent& event) {
+  auto found = event.parameters.find(kEventParamTextInputSendSLRec);
+  if (found != event.parameters.end() && found->second.type == typeIntlWritingCode &&
+      found->second.bytes.size() == sizeof(ScriptLanguageRecord)) {
+    ScriptLanguageRecord record;
+    std::memcpy(&record, found->second.bytes.data(), sizeof record);
+    return record.fScript;
+  }
+  return VQGetSystemScript();
+}
+
+// Unicode text asked for as 8-bit text: the bytes in the encoding of the event's script, each
+// character the encoding lacks as '?'.
+VQEventParameter CoercedToChar(const VQEvent& event, const VQEventParameter& unicode) {
+  std::u16string text(unicode.bytes.size() / sizeof(char16_t), u'\0');
+  if (!text.empty()) std::memcpy(text.data(), unicode.bytes.data(), text.size() * sizeof(char16_t));
+  CFStringEncoding encoding = VQScriptTextEncoding(ScriptOfEvent(event));
+  if (encoding == kCFStringEncodingInvalidId) encoding = CFStringGetSystemEncoding();
+  const std::string bytes = VQEncodeLossy(text, encoding);
+  VQEventParameter coerced;
+  coerced.type = typeChar;
+  coerced.bytes.assign(bytes.begin(), bytes.end());
+  return coerced;
+}
+
+}  // namespace
+
 OSStatus GetEventParameter(EventRef event, EventParamName name, EventParamType desiredType,
                            EventParamType* outActualType, ByteCount bufferSize,
                            ByteCount* outActualSize, void* outData) {
   if (!event) return paramErr;
   auto it = event->parameters.find(name);
   if (it == event->parameters.end()) return eventParameterNotFoundErr;
-  const VQEventParameter& parameter = it->second;
+  VQEventParameter coerced;
+  const VQEventParameter* found = &it->second;
+  if (desiredType == typeChar && found->type == typeUnicodeText) {
+    coerced = CoercedToChar(*event, *found);
+    found = &coerced;
+  }
+  const VQEventParameter& parameter = *found;
   if (desiredType != typeWildCard && desiredType != parameter.type) {
     return eventParameterNotFoundErr;
   }

@@ -20,7 +20,10 @@ UInt32 GetEventClass(EventRef event);
 UInt32 GetEventKind(EventRef event);
 // Copies a parameter of the event into outData (bufferSize bytes; the parameter must fit).
 // desiredType must be the parameter's type or typeWildCard; outActualType and outActualSize
-// may be NULL. A control parameter (typeControlRef) is sizeof(ControlRef) bytes.
+// may be NULL. A control parameter (typeControlRef) is sizeof(ControlRef) bytes. Unicode text
+// (typeUnicodeText) may be asked for as typeChar: it comes as bytes in the encoding of the
+// event's script (kEventParamTextInputSendSLRec, else the system script), each character the
+// encoding lacks as '?'.
 OSStatus GetEventParameter(EventRef event, EventParamName name, EventParamType desiredType,
                            EventParamType* outActualType, ByteCount bufferSize,
                            ByteCount* outActualSize, void* outData);

@@ -7,6 +7,8 @@
 #include <unordered_set>
 
 #include "platform/cf/cf-string.h"
+#include "platform/cf/string-encoding.h"
+#include "platform/toolkit/edit-text-internal.h"
 #include "platform/toolkit/nib-description.h"
 #include "platform/toolkit/toolkit-internal.h"
 #include "platform/toolkit/user-nib.h"
@@ -34,7 +36,13 @@ void Instantiate(const VQNibControl& description, VQControl* container, VQWindow
   auto control = VQNewControl(description.kind);
   control->id = description.id;
   control->bounds = description.bounds;
-  control->title = description.title;
+  if (control->edit) {
+    // An edit field's title is its starting text.
+    std::optional<std::u16string> text = vq::cf::Decode(description.title, kCFStringEncodingUTF8);
+    if (text) VQEditSetText(control->edit.get(), *text);
+  } else {
+    control->title = description.title;
+  }
   control->minimum = description.minimum;
   control->maximum = description.maximum;
   control->value = description.value;

@@ -81,6 +81,26 @@ struct VQMenu {
   bool enabled = true;  // the whole menu (item 0)
 };
 
+// An edit field's own state. The text is kept as UTF-16, since selections count UTF-16 units;
+// a text that is replaced is wiped first, so that no password stays behind in freed memory.
+struct VQEditText {
+  VQEditText() = default;
+  VQEditText(const VQEditText&) = delete;
+  VQEditText& operator=(const VQEditText&) = delete;
+  ~VQEditText();
+
+  std::u16string text;
+  SInt16 selStart = 0;  // UTF-16 positions; start == end is a caret
+  SInt16 selEnd = 0;
+  ControlKeyFilterUPP keyFilter = nullptr;
+  ControlEditTextValidationUPP validation = nullptr;
+  bool singleLine = false;
+  ControlKeyScriptBehavior keyScript = kControlKeyScriptBehaviorAllowAnyScript;
+};
+
+// The most UTF-16 units an edit field holds: selections are signed 16-bit positions.
+inline constexpr size_t kVQMaxEditTextUnits = 32767;
+
 // One control and the controls embedded in it, which it owns.
 struct VQControl {
   VQLiveToken<VQControl> live{this};
@@ -98,7 +118,8 @@ struct VQControl {
   VQWindow* owner = nullptr;
   VQControl* super = nullptr;
   std::vector<std::unique_ptr<VQControl>> children;
-  std::unique_ptr<VQMenu> menu;  // pop-up buttons and radio groups
+  std::unique_ptr<VQMenu> menu;      // pop-up buttons and radio groups
+  std::unique_ptr<VQEditText> edit;  // edit fields
   VQEventTarget target;
 };
 
@@ -109,7 +130,8 @@ struct VQWindow {
   Rect bounds{0, 0, 0, 0};
   std::unique_ptr<VQControl> root;
   VQControl* defaultButton = nullptr;
-  int defaultActions = 0;  // how often the default button's hit reached its default behaviour
+  VQControl* focus = nullptr;  // the edit field that has the keyboard focus
+  int defaultActions = 0;      // how often the default button's hit reached its default behaviour
 };
 
 // Live-handle checks.
@@ -139,6 +161,9 @@ bool VQIsEffectivelyEnabled(const VQControl* control);
 bool VQIsEffectivelyVisible(const VQControl* control);
 // Stores a value the way SetControlValue does (pinned into the range; 0 kept for choices).
 void VQStoreControlValue(VQControl* control, SInt16 value);
+
+// True when candidate is control itself or lies anywhere inside it.
+bool VQIsWithin(const VQControl* candidate, const VQControl* control);
 
 // Text conversions between CFStrings and the toolkit's UTF-8 texts.
 bool VQCopyUtf8(CFStringRef text, std::string* out);

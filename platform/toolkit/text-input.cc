@@ -1,0 +1,96 @@
+// Input-method text: a commit into the focused field as the update-active-input-area event,
+// the toolkit inserting the committed text, and the bottom-line-window event ending the run.
+#include <cstring>
+#include <optional>
+
+#include "platform/cf/string-encoding.h"
+#include "platform/cf/system-script.h"
+#include "platform/toolkit/edit-text-internal.h"
+#include "platform/toolkit/event-internal.h"
+#include "platform/toolkit/event.h"
+#include "platform/toolkit/user-typing.h"
+
+namespace {
+
+// The committed text as the event carries it after the handlers: the first fix-length bytes
+// (UTF-16, two per unit) of its text, which a handler may have written back as 8-bit text in
+// the event's script. Nothing when the 8-bit text is not valid in that script's encoding.
+std::optional<std::u16string> CommittedText(const VQEvent& event, CFStringEncoding encoding) {
+  auto found = event.parameters.find(kEventParamTextInputSendText);
+  if (found == event.parameters.end()) return std::nullopt;
+  const std::vector<unsigned char>& bytes = found->second.bytes;
+  std::optional<std::u16string> text;
+  if (found->second.type == typeUnicodeText) {
+    text.emplace(bytes.size() / sizeof(char16_t), u'\0');
+    if (!text->empty()) std::memcpy(text->data(), bytes.data(), text->size() * sizeof(char16_t));
+  } else if (found->second.type == typeChar) {
+    text = vq::cf::Decode(
+        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), encoding);
+  }
+  if (!text) return std::nullopt;
+  SInt32 fixLength = 0;
+  ByteCount size = 0;
+  if (GetEventParameter(const_cast<VQEvent*>(&event), kEventParamTextInputSendFixLen,
+                        typeLongInteger, nullptr, sizeof fixLength, &size, &fixLength) != noErr) {
+    return std::nullopt;
+  }
+  const size_t units = fixLength > 0 ? static_cast<size_t>(fixLength) / 2 : 0;
+  if (units < text->size()) text->resize(units);
+  return text;
+}
+
+}  // namespace
+
+namespace vq::toolkit {
+
+OSStatus CommitInlineInput(WindowRef window, std::string_view utf8, ScriptCode script,
+                           LangCode language) {
+  if (!VQIsLive(window)) return paramErr;
+  const CFStringEncoding encoding = VQScriptTextEncoding(script);
+  if (encoding == kCFStringEncodingInvalidId || script == smUnicodeScript) return paramErr;
+  std::optional<std::u16string> text = vq::cf::Decode(utf8, kCFStringEncodingUTF8);
+  if (!text) return paramErr;
+  VQControl* field = window->focus;
+  if (!field) return errNoKeyboardFocus;
+  // An input method writes only what its script has, and a field that requires the Roman
+  // script takes no input method of another.
+  if (!vq::cf::Encode(*text, encoding) ||
+      (field->edit->keyScript == kControlKeyScriptBehaviorRequiresRoman && script != smRoman)) {
+    return errTextNotInScript;
+  }
+
+  VQEvent update;
+  update.eventClass = kEventClassTextInput;
+  update.eventKind = kEventTextInputUpdateActiveInputArea;
+  SetEventParameter(&update, kEventParamTextInputSendText, typeUnicodeText,
+                    text->size() * sizeof(char16_t), text->data());
+  VQSetEventParameter(&update, kEventParamTextInputSendFixLen, typeLongInteger,
+                      static_cast<SInt32>(text->size() * sizeof(char16_t)));
+  VQSetEventParameter(&update, kEventParamTextInputSendSLRec, typeIntlWritingCode,
+                      ScriptLanguageRecord{script, language});
+  VQWipe(&*text);
+  if (VQSendEventToTarget(&field->target, &update) == eventNotHandledErr && VQIsLive(field)) {
+    std::optional<std::u16string> committed = CommittedText(update, encoding);
+    if (committed && (!committed->empty() || field->edit->selStart < field->edit->selEnd) &&
+        VQEditReplaceSelection(field->edit.get(), *committed)) {
+      VQEditTextChanged(field);
+    }
+    if (committed) VQWipe(&*committed);
+  }
+  for (auto& [name, parameter] : update.parameters) {
+    std::memset(parameter.bytes.data(), 0, parameter.bytes.size());
+  }
+
+  // The run of input ends: the input method hides its bottom-line window.
+  VQControl* target = VQIsLive(window) ? window->focus : nullptr;
+  if (target) {
+    VQEvent end;
+    end.eventClass = kEventClassTextInput;
+    end.eventKind = kEventTextInputShowHideBottomWindow;
+    VQSetEventParameter(&end, kEventParamTextInputSendShowHide, typeBoolean, Boolean{0});
+    VQSendEventToTarget(&target->target, &end);
+  }
+  return noErr;
+}
+
+}  // namespace vq::toolkit
