@@ -12,10 +12,30 @@
 
 namespace {
 
-// The committed text as the event carries it after the handlers: the first fix-length bytes
-// (UTF-16, two per unit) of its text, which a handler may have written back as 8-bit text in
-// the event's script. Nothing when the 8-bit text is not valid in that script's encoding.
-std::optional<std::u16string> CommittedText(const VQEvent& event, CFStringEncoding encoding) {
+// An update-active-input-area event for text with fixLength bytes (UTF-16) committed.
+VQEvent UpdateEvent(const std::u16string& text, SInt32 fixLength, ScriptCode script,
+                    LangCode language) {
+  VQEvent event;
+  event.eventClass = kEventClassTextInput;
+  event.eventKind = kEventTextInputUpdateActiveInputArea;
+  SetEventParameter(&event, kEventParamTextInputSendText, typeUnicodeText,
+                    text.size() * sizeof(char16_t), text.data());
+  VQSetEventParameter(&event, kEventParamTextInputSendFixLen, typeLongInteger, fixLength);
+  VQSetEventParameter(&event, kEventParamTextInputSendSLRec, typeIntlWritingCode,
+                      ScriptLanguageRecord{script, language});
+  return event;
+}
+
+// Zeroes the event's parameters, which carried what the user typed.
+void Wipe(VQEvent* event) {
+  for (auto& [name, parameter] : event->parameters) {
+    std::memset(parameter.bytes.data(), 0, parameter.bytes.size());
+  }
+}
+
+// The event's text as the handlers left it: Unicode, or 8-bit text a handler wrote back in the
+// event's script. Nothing when the 8-bit text is not valid in that script's encoding.
+std::optional<std::u16string> EventText(const VQEvent& event, CFStringEncoding encoding) {
   auto found = event.parameters.find(kEventParamTextInputSendText);
   if (found == event.parameters.end()) return std::nullopt;
   const std::vector<unsigned char>& bytes = found->second.bytes;
@@ -27,6 +47,12 @@ std::optional<std::u16string> CommittedText(const VQEvent& event, CFStringEncodi
     text = vq::cf::Decode(
         std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), encoding);
   }
+  return text;
+}
+
+// The committed text: the first fix-length bytes (UTF-16, two per unit) of the event's text.
+std::optional<std::u16string> CommittedText(const VQEvent& event, CFStringEncoding encoding) {
+  std::optional<std::u16string> text = EventText(event, encoding);
   if (!text) return std::nullopt;
   SInt32 fixLength = 0;
   ByteCount size = 0;
@@ -59,27 +85,39 @@ OSStatus CommitInlineInput(WindowRef window, std::string_view utf8, ScriptCode s
     return errTextNotInScript;
   }
 
-  VQEvent update;
-  update.eventClass = kEventClassTextInput;
-  update.eventKind = kEventTextInputUpdateActiveInputArea;
-  SetEventParameter(&update, kEventParamTextInputSendText, typeUnicodeText,
-                    text->size() * sizeof(char16_t), text->data());
-  VQSetEventParameter(&update, kEventParamTextInputSendFixLen, typeLongInteger,
-                      static_cast<SInt32>(text->size() * sizeof(char16_t)));
-  VQSetEventParameter(&update, kEventParamTextInputSendSLRec, typeIntlWritingCode,
-                      ScriptLanguageRecord{script, language});
-  VQWipe(&*text);
-  if (VQSendEventToTarget(&field->target, &update) == eventNotHandledErr && VQIsLive(field)) {
-    std::optional<std::u16string> committed = CommittedText(update, encoding);
-    if (committed && (!committed->empty() || field->edit->selStart < field->edit->selEnd) &&
-        VQEditReplaceSelection(field->edit.get(), *committed)) {
-      VQEditTextChanged(field);
+  // While composing, the input method shows its text in the field as the inline input area,
+  // selected; the commit then replaces that area with the committed text.
+  VQEvent composing = UpdateEvent(*text, 0, script, language);
+  if (VQSendEventToTarget(&field->target, &composing) == eventNotHandledErr && VQIsLive(field)) {
+    std::optional<std::u16string> shown = EventText(composing, encoding);
+    if (shown) {
+      const SInt16 areaStart = field->edit->selStart;
+      if (VQEditReplaceSelection(field->edit.get(), *shown)) {
+        VQEditSetSelection(field->edit.get(), areaStart,
+                           areaStart + static_cast<SInt32>(shown->size()));
+      }
+      VQWipe(&*shown);
     }
-    if (committed) VQWipe(&*committed);
   }
-  for (auto& [name, parameter] : update.parameters) {
-    std::memset(parameter.bytes.data(), 0, parameter.bytes.size());
+  Wipe(&composing);
+  if (!VQIsLive(field)) return noErr;
+
+  VQEvent update =
+      UpdateEvent(*text, static_cast<SInt32>(text->size() * sizeof(char16_t)), script, language);
+  VQWipe(&*text);
+  if (VQSendEventToTarget(&field->target, &update) == eventNotHandledErr) {
+    if (VQIsLive(field)) {
+      std::optional<std::u16string> committed = CommittedText(update, encoding);
+      if (committed && VQEditReplaceSelection(field->edit.get(), *committed)) {
+        VQEditTextChanged(field);
+      }
+      if (committed) VQWipe(&*committed);
+    }
+  } else if (VQIsLive(field)) {
+    // A consumed commit is dropped: the input area goes with it.
+    VQEditReplaceSelection(field->edit.get(), u"");
   }
+  Wipe(&update);
 
   // The run of input ends: the input method hides its bottom-line window.
   VQControl* target = VQIsLive(window) ? window->focus : nullptr;

@@ -45,12 +45,15 @@ std::optional<std::string> ClipboardText();
 // PressKey(window, 'v', cmdKey).
 OSStatus SendPasteCommand(WindowRef window);
 
-// Commits text (UTF-8) into the focused field as an input method of the script does: the
-// update-active-input-area event with the whole text committed (its fix length, script and
-// language), the toolkit inserting the committed text unless a handler consumed the event
-// (then the validation procedure), and the bottom-line-window event that ends the run.
-// errTextNotInScript when the text cannot be written in the script's encoding, or the field
-// takes only Roman input and the script is another; paramErr for an unknown script.
+// Commits text (UTF-8) into the focused field as an input method of the script does: an
+// update-active-input-area event with nothing committed (fix length 0), after which the toolkit
+// shows the text in the field as the selected input area; then one with the whole text
+// committed (its fix length, script and language), after which the toolkit puts the committed
+// text, as the handlers left it, in place of the input area and runs the validation procedure
+// (a consumed commit removes the input area instead); then the bottom-line-window event that
+// ends the run. errTextNotInScript when the text cannot be written in the script's encoding,
+// or the field takes only Roman input and the script is another; paramErr for an unknown
+// script.
 OSStatus CommitInlineInput(WindowRef window, std::string_view utf8, ScriptCode script,
                            LangCode language);
 

@@ -153,6 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    "TextScreen=1Line", "--choose", "ImageScreen=1Dot"},
                                   "@PJL SET JOBNAME = \"two-pages.ps\"\n"
                                   "@PJL SET VQCOETYPE = 2\n"
+                                  "@PJL SET HOLD = OFF\n"
                                   "@PJL SET COLORCONFIG = \"DEVICE\"\n"
                                   "@PJL SET SCREEN1 = LINE1\n"
                                   "@PJL SET SCREEN2 = DOT1\n",
@@ -172,7 +173,7 @@ TEST_F(VqdialogSubmitTest, EveryOptionReachesTheFilterWithItsText) {
   ASSERT_EQ(printed.exit_status, 0) << printed.output;
   const std::map<std::string, std::string> expected = ParseOptions(printed.output);
   ASSERT_EQ(expected.at("VQJobNote"), "Draft \"B\", 007 \\ it's final");
-  ASSERT_EQ(expected.at("VQSecurePrintT4410"), "True");
+  ASSERT_EQ(expected.at("Offset"), "True");
 
   const int id = Submit(args);
   const std::string stream = Received(id);

@@ -1,0 +1,184 @@
+// The preferences file: the writability test, reading one string, and writing one string by
+// replacing the file under a lock.
+#include "security-pane/preferences-store.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <string>
+
+#include "platform/cf/cf-data.h"
+#include "platform/cf/cf-dictionary.h"
+#include "platform/cf/cf-property-list.h"
+#include "platform/cf/cf-string.h"
+#include "platform/cf/scoped-cf.h"
+
+using vq::ScopedCF;
+
+namespace {
+
+constexpr mode_t kNewFileMode = 0664;
+// A preferences file holds a few short strings; anything larger is not one.
+constexpr off_t kMaxFileSize = 1 << 20;
+
+// An open file descriptor, closed on scope exit.
+class ScopedFd {
+ public:
+  explicit ScopedFd(int fd) : fd_(fd) {}
+  ScopedFd(const ScopedFd&) = delete;
+  ScopedFd& operator=(const ScopedFd&) = delete;
+  ~ScopedFd() {
+    if (fd_ >= 0) close(fd_);
+  }
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+// The whole of a regular file of sane size, or nothing.
+bool ReadAll(int fd, std::string* out) {
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > kMaxFileSize) return false;
+  out->clear();
+  char buffer[4096];
+  for (;;) {
+    const ssize_t got = read(fd, buffer, sizeof buffer);
+    if (got == 0) return true;
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    out->append(buffer, static_cast<size_t>(got));
+    if (out->size() > static_cast<size_t>(kMaxFileSize)) return false;
+  }
+}
+
+// The file's root dictionary (mutable), or nothing when the text is no dictionary.
+CFMutableDictionaryRef ParseDictionary(const std::string& text) {
+  ScopedCF<CFDataRef> data(CFDataCreate(kCFAllocatorDefault,
+                                        reinterpret_cast<const UInt8*>(text.data()),
+                                        static_cast<CFIndex>(text.size())));
+  if (!data) return nullptr;
+  CFPropertyListRef list = CFPropertyListCreateFromXMLData(
+      kCFAllocatorDefault, data.get(), kCFPropertyListMutableContainers, nullptr);
+  if (list && CFGetTypeID(list) == CFDictionaryGetTypeID()) {
+    return static_cast<CFMutableDictionaryRef>(const_cast<void*>(list));
+  }
+  if (list) CFRelease(list);
+  return nullptr;
+}
+
+bool WriteAll(int fd, const UInt8* bytes, size_t size) {
+  while (size > 0) {
+    const ssize_t put = write(fd, bytes, size);
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes += put;
+    size -= static_cast<size_t>(put);
+  }
+  return true;
+}
+
+// Opens the file for update and locks it, creating it (mode 0664) when missing. Since writers
+// replace the file by renaming, the lock counts only while the path still names the locked
+// file; otherwise the newer file is opened and locked again.
+int OpenLocked(const std::string& path) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    int fd = open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0 && errno == ENOENT) {
+      fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, kNewFileMode);
+      if (fd >= 0) fchmod(fd, kNewFileMode);  // whatever the file-creation mask
+      if (fd < 0 && errno == EEXIST) continue;
+    }
+    if (fd < 0) return -1;
+    struct stat opened {};
+    struct stat named {};
+    if (flock(fd, LOCK_EX) != 0 || fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+      close(fd);
+      return -1;
+    }
+    if (stat(path.c_str(), &named) == 0 && named.st_dev == opened.st_dev &&
+        named.st_ino == opened.st_ino) {
+      return fd;
+    }
+    close(fd);
+  }
+  return -1;
+}
+
+}  // namespace
+
+std::string VQPreferencesPath() {
+  if (const char* path = std::getenv("VQ_T4410_PREFERENCES"); path && *path) return path;
+  return "/etc/orvane-t4410/orvane.printers.T4410.plist";
+}
+
+Boolean VQPropertyIsWritable() {
+  const std::string path = VQPreferencesPath();
+  // Opening an existing file must not block (a FIFO) nor follow a link placed there.
+  int fd = open(path.c_str(), O_RDWR | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  if (fd >= 0) {
+    close(fd);
+    return true;
+  }
+  if (errno != ENOENT) return false;
+  // Only a file this test made itself is removed again.
+  fd = open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+            kNewFileMode);
+  if (fd < 0) return false;
+  close(fd);
+  unlink(path.c_str());
+  return true;
+}
+
+Boolean VQPropertyGetString(CFStringRef key, CFStringRef* value) {
+  if (!key || !value) return false;
+  ScopedFd fd(open(VQPreferencesPath().c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  std::string text;
+  if (fd.get() < 0 || !ReadAll(fd.get(), &text)) return false;
+  ScopedCF<CFMutableDictionaryRef> dict(ParseDictionary(text));
+  if (!dict) return false;
+  const void* found = CFDictionaryGetValue(dict.get(), key);
+  if (!found || CFGetTypeID(found) != CFStringGetTypeID()) return false;
+  *value = static_cast<CFStringRef>(CFRetain(found));
+  return true;
+}
+
+Boolean VQPropertySetStirng(CFStringRef key, CFStringRef value) {
+  if (!key || !value || !VQPropertyIsWritable()) return false;
+  const std::string path = VQPreferencesPath();
+  ScopedFd locked(OpenLocked(path));
+  if (locked.get() < 0) return false;
+  std::string text;
+  if (!ReadAll(locked.get(), &text)) return false;
+  // An empty file (just created) starts a new dictionary; one that is not a dictionary is
+  // left alone rather than replaced by a dictionary of one key.
+  ScopedCF<CFMutableDictionaryRef> dict(
+      text.empty()
+          ? CFDictionaryCreateMutable(kCFAllocatorDefault, 0, &kCFTypeDictionaryKeyCallBacks,
+                                      &kCFTypeDictionaryValueCallBacks)
+          : ParseDictionary(text));
+  if (!dict) return false;
+  CFDictionarySetValue(dict.get(), key, value);
+  ScopedCF<CFDataRef> data(CFPropertyListCreateXMLData(kCFAllocatorDefault, dict.get()));
+  if (!data) return false;
+
+  struct stat info {};
+  fstat(locked.get(), &info);
+  std::string temporary = path + ".XXXXXX";
+  ScopedFd out(mkostemp(temporary.data(), O_CLOEXEC));
+  if (out.get() < 0) return false;
+  const bool written = fchmod(out.get(), info.st_mode & 07777) == 0 &&
+                       WriteAll(out.get(), CFDataGetBytePtr(data.get()),
+                                static_cast<size_t>(CFDataGetLength(data.get()))) &&
+                       fsync(out.get()) == 0 && rename(temporary.c_str(), path.c_str()) == 0;
+  if (!written) unlink(temporary.c_str());
+  return written;
+}

@@ -1,0 +1,23 @@
+// The driver's machine-wide preferences file: an XML property list whose root dictionary keeps
+// string values under string keys across jobs and users.
+#pragma once
+
+#include <string>
+
+#include "platform/cf/cf-base.h"
+
+// Where the file is: the environment variable VQ_T4410_PREFERENCES when set, else
+// /etc/orvane-t4410/orvane.printers.T4410.plist.
+std::string VQPreferencesPath();
+
+// Whether the file can be opened for writing (created if needed, and then removed again, so
+// that the test leaves nothing behind). The process's file-creation mask is not touched.
+Boolean VQPropertyIsWritable();
+// The string under key (a new reference the caller releases); false when the file cannot be
+// read or parsed as a dictionary, or the key holds no string.
+Boolean VQPropertyGetString(CFStringRef key, CFStringRef* value);
+// Sets key to value in the file, keeping every other entry. The file is replaced whole (a new
+// file renamed over it, with the old file's mode, 0664 for a new one) under a lock, so that
+// two writers never lose each other's keys or leave half a file. False, with the file as it
+// was, when it cannot be written or exists but is no dictionary.
+Boolean VQPropertySetStirng(CFStringRef key, CFStringRef value);

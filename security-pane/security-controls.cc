@@ -1,0 +1,251 @@
+// The Security pane's controls: its record, moving the controls from the window description
+// into the dialog, the enabling rules of print mode, secure print, authentication and account
+// track, the refresh after every change, and taking the controls away at the end.
+#include <cstdlib>
+
+#include "credentials/cf-envelope.h"
+#include "pane-framework/framework.h"
+#include "platform/cf/cf-bundle.h"
+#include "platform/cf/cf-string.h"
+#include "platform/cf/scoped-cf.h"
+#include "platform/toolkit/control.h"
+#include "platform/toolkit/event.h"
+#include "platform/toolkit/menu.h"
+#include "platform/toolkit/window.h"
+#include "security-pane/edit-events.h"
+#include "security-pane/security-hooks.h"
+#include "security-pane/security-record.h"
+
+namespace {
+
+const EventTypeSpec mainSpec[1] = {{kEventClassControl, kEventControlHit}};
+
+// Print-mode items: the third is Hold, which secure print forces; with the fourth the job is
+// also held, so both offer a hold location.
+constexpr SInt16 kPrintModeHold = 3;
+constexpr SInt16 kPrintModeHoldAndPrint = 4;
+constexpr SInt16 kPrivateUser = 2;
+
+bool IsOn(ControlRef control) {
+  return control && static_cast<SInt16>(GetControlValue(control)) != 0;
+}
+
+void Enable(ControlRef control) {
+  if (control) EnableControl(control);
+}
+
+void Disable(ControlRef control) {
+  if (control) DisableControl(control);
+}
+
+// Fills a PPD-bound pop-up with its row's choices, as the framework does for the other panes.
+void FillPopup(_PDECTRLTBL& row) {
+  row.popupMenu = GetControlPopupMenuHandle(row.control);
+  if (row.popupMenu == nullptr) return;
+  DeleteMenuItems(row.popupMenu, 1, CountMenuItems(row.popupMenu));
+  const CFIndex entries = row.uiList != nullptr ? CFArrayGetCount(row.uiList) : 0;
+  for (CFIndex k = 0; k < entries; ++k) {
+    auto info = static_cast<CFArrayRef>(CFArrayGetValueAtIndex(row.uiList, k));
+    auto name = static_cast<CFStringRef>(CFArrayGetValueAtIndex(info, kVQInfoDisplayName));
+    AppendMenuItemTextWithCFString(row.popupMenu, name, 0, 0, nullptr);
+  }
+  SetControlMinimum(row.control, 1);
+  SetControlMaximum(row.control, row.optionCount);
+}
+
+// Records the choice of a hit PPD-bound control in its row, so that the constraint pass of the
+// refresh sees what the user chose (the reference value holds the row's main index).
+void RecordChoice(_MyContextBlock* context, ControlRef control) {
+  const auto mainIndex = static_cast<SInt16>(GetControlReference(control) & 0xFFFF);
+  if (mainIndex == 0) return;
+  for (SInt32 i = 0; i < context->ctrlCount; ++i) {
+    _PDECTRLTBL& row = context->ctrlTable[i];
+    if (row.mainIndex != mainIndex || row.control != control) continue;
+    const SInt32 position = VQListPositionOfValue(&row, GetControlValue(control));
+    if (position >= 0 && position < row.optionCount) row.curOptionIndex = row.optionIndex[position];
+    return;
+  }
+}
+
+}  // namespace
+
+_MyCustomContextBlock* MyCreateCustomContext() {
+  auto* custom = static_cast<_MyCustomContextBlock*>(std::calloc(1, sizeof(_MyCustomContextBlock)));
+  // The key material may be replaced by a file in this plug-in's Resources folder.
+  if (custom) {
+    vq::ScopedCF<CFStringRef> identifier(CFStringCreateWithCString(
+        kCFAllocatorDefault, kPaneBundleIdentifier, kCFStringEncodingUTF8));
+    VQKeyMaterialConfigureForBundle(CFBundleGetBundleWithIdentifier(identifier.get()));
+  }
+  return custom;
+}
+
+void MyReleaseCustomContext(_MyCustomContextBlock* custom) {
+  std::free(custom);
+}
+
+OSStatus MyInstallCommonEventHandler(ControlRef control, _MyContextBlock* context) {
+  if (!control) return noErr;
+  return InstallEventHandler(GetControlEventTarget(control),
+                             NewEventHandlerUPP(MyCommonEventHandler), 1, mainSpec, context,
+                             nullptr);
+}
+
+OSStatus MyCommonEventHandler(EventHandlerCallRef /*call*/, EventRef event, void* data) {
+  auto* context = static_cast<_MyContextBlock*>(data);
+  if (context) {
+    ControlRef control = nullptr;
+    if (GetEventParameter(event, kEventParamDirectObject, typeControlRef, nullptr, sizeof control,
+                          nullptr, &control) == noErr &&
+        control) {
+      RecordChoice(context, control);
+    }
+    MyUpdateControls(context, VQUpdateUserChange);
+  }
+  return kVQEventNotHandledErr;
+}
+
+OSStatus MyEmbedControls(_MyContextBlock* context, ControlRef userPane, WindowRef nibWindow,
+                         const _KEYTABLE_PPD* keyTable, PPDContextViel /*ppd*/) {
+  if (!context || !context->custom || !keyTable) return kVQNoContextErr;
+  _MyCustomContextBlock* custom = context->custom;
+  Rect pane{};
+  GetControlBounds(userPane, &pane);
+  ControlRef nibRoot = nullptr;
+  GetRootControl(nibWindow, &nibRoot);
+  OSStatus status = noErr;
+
+  for (SInt32 row = 0; row < GetCtrlTableSize(); ++row) {
+    const ControlID id{kSecuritySignature, GetCtrlIDFromTable(row)};
+    ControlRef control = nullptr;
+    status = GetControlByID(nibWindow, &id, &control);
+    // A control that went into the dialog with its group is looked up there.
+    if (status != noErr) status = GetControlByID(context->window, &id, &control);
+    if (status != noErr) continue;
+    custom->*GetCtrlOffsetFromTable(row) = control;
+
+    ControlRef super = nullptr;
+    status = GetSuperControl(control, &super);
+    if (status == noErr && super == nibRoot) {
+      Common_AdjustControlBounds(control, pane.top, 10);
+      status = Common_EmbedAndShowControl(control, userPane);
+      if (status != noErr) continue;
+    }
+
+    const SInt32 type = GetCtrlTypeFromTable(row);
+    if (type == kSecurityCtrlEditText) {
+      const Boolean singleLine = true;
+      SetControlData(control, kControlEntireControl, kControlEditTextSingleLineTag,
+                     sizeof singleLine, &singleLine);
+      if (GetEditTextType(id.id) != EditTypeWideChar) {
+        const ControlKeyScriptBehavior roman = kControlKeyScriptBehaviorRequiresRoman;
+        SetControlData(control, kControlEntireControl, kControlEditTextKeyScriptBehaviorTag,
+                       sizeof roman, &roman);
+      }
+    }
+    const SInt32 keyRow = GetPPDKeyIndexFromTable(row);
+    if (keyRow >= 0 && keyRow < context->ctrlCount) {
+      _PDECTRLTBL& ctrlRow = context->ctrlTable[keyRow];
+      ctrlRow.control = control;
+      ctrlRow.labelControl = control;
+      SetControlReference(control, ctrlRow.mainIndex);
+      if (keyTable[keyRow].ctrlKind == kVQCtrlKindPopup) FillPopup(ctrlRow);
+    }
+  }
+
+  for (SInt32 row = 0; row < GetCtrlTableSize(); ++row) {
+    ControlRef control = custom->*GetCtrlOffsetFromTable(row);
+    if (!control) continue;
+    switch (GetCtrlTypeFromTable(row)) {
+      case kSecurityCtrlGroup:
+      case kSecurityCtrlPopup:
+      case kSecurityCtrlCheckBox:
+      case kSecurityCtrlRadio:
+        MyInstallCommonEventHandler(control, context);
+        break;
+      case kSecurityCtrlEditText:
+        MyInstallEditCtrlEventHandler(control, custom);
+        break;
+      default:
+        break;
+    }
+  }
+  return status;
+}
+
+void MyEnableControls(_MyContextBlock* context) {
+  if (!context || !context->custom) return;
+  _MyCustomContextBlock& c = *context->custom;
+  // Secure print holds the job: the print mode stays at Hold while it is on.
+  if (IsOn(c.securePrintCheck)) {
+    Enable(c.securePrintGroup);
+    Enable(c.jobKeyField);
+    Enable(c.jobKeyLabel);
+    if (c.printModePopup) {
+      SetControlValue(c.printModePopup, kPrintModeHold);
+      DisableControl(c.printModePopup);
+    }
+  } else {
+    Enable(c.printModePopup);
+    Disable(c.securePrintGroup);
+  }
+  // A hold location only means something for a held job.
+  const SInt16 mode = c.printModePopup ? GetControlValue(c.printModePopup) : 0;
+  if (mode == kPrintModeHold || mode == kPrintModeHoldAndPrint) {
+    Enable(c.holdLocPopup);
+  } else if (c.holdLocPopup) {
+    SetControlValue(c.holdLocPopup, 0);
+    DisableControl(c.holdLocPopup);
+  }
+  // A private user gives a name and password; a public user neither.
+  const bool privateUser =
+      IsOn(c.authCheck) && c.userTypeRadio && GetControlValue(c.userTypeRadio) == kPrivateUser;
+  if (IsOn(c.authCheck)) {
+    Enable(c.userTypeRadio);
+  } else {
+    Disable(c.userTypeRadio);
+  }
+  for (ControlRef control : {c.userNameLabel, c.userNameField, c.userKeyLabel, c.userKeyField}) {
+    if (privateUser) {
+      Enable(control);
+    } else {
+      Disable(control);
+    }
+  }
+  for (ControlRef control :
+       {c.sectionNameField, c.sectionNameLabel, c.sectionKeyField, c.sectionKeyLabel}) {
+    if (IsOn(c.sectionCheck)) {
+      Enable(control);
+    } else {
+      Disable(control);
+    }
+  }
+}
+
+OSStatus MyUpdateControls(_MyContextBlock* context, VQUpdateFlag flag) {
+  const OSStatus status = Common_UpdateControls(context, flag);
+  MyEnableControls(context);
+  return status;
+}
+
+OSStatus MyOpen(_MyContextBlock* context) {
+  return MyUpdateControls(context, VQUpdateRefresh);
+}
+
+OSStatus MyClose(_MyContextBlock* /*context*/) {
+  return noErr;
+}
+
+OSStatus MyTerminate(_MyContextBlock* context, OSStatus /*status*/) {
+  if (context && context->custom && context->userPane) {
+    for (SInt32 row = 0; row < GetCtrlTableSize(); ++row) {
+      ControlRef control = context->custom->*GetCtrlOffsetFromTable(row);
+      ControlRef super = nullptr;
+      if (control && GetSuperControl(control, &super) == noErr && super == context->userPane) {
+        SetControlVisibility(control, false, true);
+      }
+    }
+  }
+  Common_TerminateMyContext(context);
+  return noErr;
+}
