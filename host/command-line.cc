@@ -5,9 +5,30 @@
 #include <cstddef>
 
 #include "host/queue-address.h"
+#include "host/security-fields.h"
 
 namespace vq::host {
 namespace {
+
+// Splits NAME=TEXT of a field action; the name must be a Security field, the text may be
+// anything but empty.
+bool ParseFieldAction(const std::string& option, const std::string& text, DialogAction* action,
+                      std::string* error) {
+  const std::size_t equals = text.find('=');
+  const std::string name = text.substr(0, equals);
+  if (equals == std::string::npos || equals + 1 == text.size()) {
+    *error = option + " takes NAME=TEXT, not \"" + text + "\"";
+    return false;
+  }
+  if (!SecurityFieldID(name)) {
+    *error = option + ": no field \"" + name +
+             "\" (secureKey, userName, userKey, sectionName, sectionKey)";
+    return false;
+  }
+  action->name = name;
+  action->text = text.substr(equals + 1);
+  return true;
+}
 
 // Splits KEYWORD=CHOICE; false when either side is empty.
 bool SplitPair(const std::string& text, KeywordChoice* pair) {
@@ -39,7 +60,10 @@ const char* UsageText() {
          "                [--save-settings FILE] [--paper NAME] [--scale-to-paper NAME]\n"
          "                [--collate on|off] [--duplex none|long|short] [--source KEYWORD]\n"
          "                [--installed KEYWORD=CHOICE]... [--choose KEYWORD=CHOICE]...\n"
+         "                [--user-type public|private] [--type NAME=TEXT]...\n"
+         "                [--paste NAME=TEXT]... [--commit NAME=TEXT]... [--clear NAME]...\n"
          "                [--title TEXT] [--json] COMMAND\n"
+         "fields (NAME): secureKey, userName, userKey, sectionName, sectionKey\n"
          "commands:\n"
          "  show                         the panes, their controls and summaries\n"
          "  options                      the CUPS job options of the print settings\n"
@@ -119,6 +143,32 @@ bool ParseCommandLine(const std::vector<std::string>& args, DialogOptions* optio
         return false;
       }
       (arg == "--installed" ? parsed.installed : parsed.choices).push_back(pair);
+      if (arg == "--choose") {
+        parsed.actions.push_back({ActionKind::kChoose, pair.first, pair.second});
+      }
+    } else if (arg == "--user-type") {
+      if (!value(&text)) return false;
+      if (!UserTypeItem(text)) {
+        *error = "--user-type takes public or private, not \"" + text + "\"";
+        return false;
+      }
+      parsed.actions.push_back({ActionKind::kUserType, text, ""});
+    } else if (arg == "--type" || arg == "--paste" || arg == "--commit") {
+      if (!value(&text)) return false;
+      DialogAction action;
+      action.kind = arg == "--type"    ? ActionKind::kType
+                    : arg == "--paste" ? ActionKind::kPaste
+                                       : ActionKind::kCommit;
+      if (!ParseFieldAction(arg, text, &action, error)) return false;
+      parsed.actions.push_back(action);
+    } else if (arg == "--clear") {
+      if (!value(&text)) return false;
+      if (!SecurityFieldID(text)) {
+        *error = "--clear: no field \"" + text +
+                 "\" (secureKey, userName, userKey, sectionName, sectionKey)";
+        return false;
+      }
+      parsed.actions.push_back({ActionKind::kClear, text, ""});
     } else if (arg == "-o") {
       if (!value(&parsed.output)) return false;
     } else if (arg == "--queue") {

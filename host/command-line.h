@@ -14,6 +14,16 @@ using KeywordChoice = std::pair<std::string, std::string>;
 
 enum class Command { kShow, kOptions, kPrint, kSubmit, kHelp };
 
+// What a user does in the dialog: a choice (--choose), the user type (--user-type), or an
+// action on a Security field: typing, pasting, committing input-method text, clearing.
+enum class ActionKind { kChoose, kUserType, kType, kPaste, kCommit, kClear };
+
+struct DialogAction {
+  ActionKind kind = ActionKind::kChoose;
+  std::string name;  // the keyword, the user type, or the field's name
+  std::string text;  // the choice, or the text typed, pasted or committed
+};
+
 // Everything the command line says. Paths left empty take the built-in defaults.
 struct DialogOptions {
   std::string ppd;                   // --ppd
@@ -28,8 +38,10 @@ struct DialogOptions {
   std::optional<std::string> source;        // --source: InputSlot keyword, or ManualFeed
   std::vector<KeywordChoice> installed;     // --installed, in order
   std::vector<KeywordChoice> choices;       // --choose, in order
-  std::optional<std::string> title;         // --title: the job's name
-  bool json = false;                        // --json
+  // --choose, --user-type, --type, --paste, --commit and --clear, in command-line order.
+  std::vector<DialogAction> actions;
+  std::optional<std::string> title;  // --title: the job's name
+  bool json = false;                 // --json
   Command command = Command::kHelp;
   std::string jobFile;                // print, submit: the job
   std::string output;                 // print: -o OUT

@@ -17,6 +17,12 @@ ShownKind KindOf(ControlRef control) {
       return ShownKind::kCheckBox;
     case VQControlKind::kStaticText:
       return ShownKind::kLabel;
+    case VQControlKind::kRadioGroup:
+      return ShownKind::kRadioGroup;
+    case VQControlKind::kEditText:
+      return ShownKind::kEditField;
+    case VQControlKind::kGroup:
+      return ShownKind::kGroup;
     default:
       return ShownKind::kOther;
   }
@@ -28,6 +34,25 @@ std::string ControlText(ControlRef control) {
 
 std::string MenuItemText(MenuRef menu, MenuItemIndex item) {
   return vq::toolkit::MenuItemText(menu, item);
+}
+
+bool IsPasswordField(ControlRef control) {
+  return vq::toolkit::IsPasswordField(control);
+}
+
+std::vector<std::string> RadioItems(ControlRef control) {
+  std::vector<std::string> items;
+  if (KindOf(control) != ShownKind::kRadioGroup) return items;
+  for (const vq::toolkit::ItemState& item : vq::toolkit::ControlItems(control)) {
+    items.push_back(item.text);
+  }
+  return items;
+}
+
+ControlID IDOf(ControlRef control) {
+  ControlID id{0, 0};
+  GetControlID(control, &id);
+  return id;
 }
 
 bool IsShown(ControlRef control) {

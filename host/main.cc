@@ -60,8 +60,34 @@ int Run(const vq::host::DialogOptions& options) {
     return Fail("a pane could not be initialised; nothing is printed");
   }
 
-  for (const vq::host::KeywordChoice& choice : options.choices) {
-    if (!dialog.Choose(choice, &error)) return Fail("refused " + error);
+  for (const vq::host::DialogAction& action : options.actions) {
+    bool done = false;
+    switch (action.kind) {
+      case vq::host::ActionKind::kChoose:
+        done = dialog.Choose({action.name, action.text}, &error);
+        break;
+      case vq::host::ActionKind::kUserType:
+        done = dialog.ChooseUserType(action.name, &error);
+        break;
+      default:
+        done = dialog.ActOnField(action, &error);
+        break;
+    }
+    if (!done) return Fail("refused " + error);
+  }
+  // The focus leaves the last field, whose text is then checked as when a user clicks away.
+  dialog.LeaveFields();
+
+  // Print comes before the settings are stored, as in the dialog: a pane that finds a required
+  // field empty stops the job, and nothing is written.
+  if (options.command == Command::kOptions || options.command == Command::kPrint ||
+      options.command == Command::kSubmit) {
+    const std::size_t alertsBefore = dialog.Alerts().size();
+    if (!dialog.PressPrint()) {
+      const std::vector<std::string> alerts = dialog.Alerts();
+      for (std::size_t i = alertsBefore; i < alerts.size(); ++i) Fail(alerts[i]);
+      return Fail("a pane stopped printing");
+    }
   }
   dialog.SyncAll();
 
@@ -69,7 +95,9 @@ int Run(const vq::host::DialogOptions& options) {
     std::vector<vq::host::PaneView> views;
     for (const auto& pane : dialog.panes()) views.push_back(ViewPane(&dialog, pane.get()));
     dialog.SyncAll();
-    const std::string text = options.json ? FormatPanesJson(views) : FormatPanesText(views);
+    const std::vector<std::string> alerts = dialog.Alerts();
+    const std::string text =
+        options.json ? FormatPanesJson(views, alerts) : FormatPanesText(views, alerts);
     std::fputs(text.c_str(), stdout);
   }
   if (!options.saveSettings.empty() &&
@@ -79,7 +107,6 @@ int Run(const vq::host::DialogOptions& options) {
   if (options.command == Command::kOptions) {
     std::printf("%s\n", OptionsText(dialog, JobTitle(options)).c_str());
   } else if (options.command == Command::kPrint) {
-    if (!dialog.PressPrint()) return Fail("a pane stopped printing");
     vq::host::FilterJob job;
     job.filter = filter;
     job.ppd = ppd;
@@ -92,7 +119,6 @@ int Run(const vq::host::DialogOptions& options) {
     if (status < 0) return Fail(error);
     if (status != 0) return Fail("VQFilter ended with status " + std::to_string(status));
   } else if (options.command == Command::kSubmit) {
-    if (!dialog.PressPrint()) return Fail("a pane stopped printing");
     vq::host::QueueJob job;
     job.server = options.server.value_or("");
     job.queue = options.queue;

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "host/control-walk.h"
+#include "host/security-fields.h"
 #include "platform/toolkit/describe.h"
 #include "platform/toolkit/toolkit.h"
 
@@ -46,6 +47,79 @@ ControlView ViewControl(const PpdLookup& ppd, ControlRef control, const std::str
   return view;
 }
 
+// The view of a radio group: its items, the user types for the Security pane's.
+ControlView ViewRadio(ControlRef control) {
+  ControlView view;
+  view.kind = "radio group";
+  view.label = WithoutColon(ControlText(control));
+  view.enabled = IsControlEnabled(control);
+  const ControlID id = IDOf(control);
+  const bool userType = id.signature == kSecurityFieldSignature && id.id == kUserTypeRadioID;
+  const std::vector<std::string> items = RadioItems(control);
+  for (std::size_t k = 0; k < items.size(); ++k) {
+    view.choices.push_back(
+        {userType ? UserTypeName(static_cast<SInt16>(k + 1)) : std::string(), items[k], true});
+  }
+  if (userType) view.keyword = "orvane.printers.T4410.userType";
+  const SInt16 value = GetControlValue(control);
+  view.current = value > 0 ? static_cast<std::size_t>(value - 1) : items.size();
+  return view;
+}
+
+// The view of an edit field; label is the text of the label before it.
+ControlView ViewField(ControlRef control, const std::string& label) {
+  ControlView view;
+  view.kind = "edit field";
+  view.label = WithoutColon(label);
+  view.enabled = IsControlEnabled(control);
+  const ControlID id = IDOf(control);
+  if (id.signature == kSecurityFieldSignature) view.field = SecurityFieldName(id.id);
+  view.password = IsPasswordField(control);
+  view.text = ControlText(control);
+  return view;
+}
+
+struct Placed {
+  Rect bounds;
+  ControlView view;
+};
+
+// Reads the shown pop-ups, check boxes, radio groups and edit fields of container and of the
+// groups inside it.
+void ViewControls(const PpdLookup& ppd, ControlRef container, std::vector<Placed>* placed) {
+  const std::vector<ControlRef> children = SubControls(container);
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    ControlRef control = children[i];
+    const ShownKind kind = KindOf(control);
+    if (!IsShown(control)) continue;
+    Rect bounds{};
+    GetControlBounds(control, &bounds);
+    if (kind == ShownKind::kGroup) {
+      ViewControls(ppd, control, placed);
+    } else if (kind == ShownKind::kPopup || kind == ShownKind::kCheckBox) {
+      std::string label = ControlText(control);
+      if (kind == ShownKind::kPopup) {
+        // A pop-up's label is embedded right after it; without one its own title names it.
+        if (i + 1 < children.size() && KindOf(children[i + 1]) == ShownKind::kLabel) {
+          label = ControlText(children[i + 1]);
+        }
+      }
+      placed->push_back({bounds, ViewControl(ppd, control, label)});
+    } else if (kind == ShownKind::kRadioGroup) {
+      placed->push_back({bounds, ViewRadio(control)});
+    } else if (kind == ShownKind::kEditField) {
+      // An edit field's label comes right before it.
+      std::string label;
+      if (i > 0 && KindOf(children[i - 1]) == ShownKind::kLabel)
+        label = ControlText(children[i - 1]);
+      placed->push_back({bounds, ViewField(control, label)});
+    } else {
+      continue;
+    }
+    if (kind != ShownKind::kGroup) placed->back().view.bounds = bounds;
+  }
+}
+
 }  // namespace
 
 PaneView ViewPane(PrintDialog* dialog, DialogPane* pane) {
@@ -57,28 +131,8 @@ PaneView ViewPane(PrintDialog* dialog, DialogPane* pane) {
   if (pane->initStatus == 0) dialog->SwitchTo(pane);
 
   // Each pop-up is embedded right before its label; a check box is its own label.
-  struct Placed {
-    Rect bounds;
-    ControlView view;
-  };
   std::vector<Placed> placed;
-  const std::vector<ControlRef> children = SubControls(pane->userPane);
-  for (std::size_t i = 0; i < children.size(); ++i) {
-    ControlRef control = children[i];
-    const ShownKind kind = KindOf(control);
-    if ((kind != ShownKind::kPopup && kind != ShownKind::kCheckBox) || !IsShown(control)) continue;
-    std::string label = ControlText(control);
-    if (kind == ShownKind::kPopup) {
-      label.clear();
-      if (i + 1 < children.size() && KindOf(children[i + 1]) == ShownKind::kLabel) {
-        label = ControlText(children[i + 1]);
-      }
-    }
-    Rect bounds{};
-    GetControlBounds(control, &bounds);
-    placed.push_back({bounds, ViewControl(dialog->ppd(), control, label)});
-    placed.back().view.bounds = bounds;
-  }
+  ViewControls(dialog->ppd(), pane->userPane, &placed);
   // Layout order: top to bottom, then left to right.
   std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) {
     return a.bounds.top != b.bounds.top ? a.bounds.top < b.bounds.top
@@ -89,13 +143,20 @@ PaneView ViewPane(PrintDialog* dialog, DialogPane* pane) {
   return view;
 }
 
-std::string FormatPanesText(const std::vector<PaneView>& panes) {
+std::string FormatPanesText(const std::vector<PaneView>& panes,
+                            const std::vector<std::string>& alerts) {
   std::string out;
   for (const PaneView& pane : panes) {
     out += "== " + pane.title + " (" + pane.kind + ")";
     if (pane.status != 0) out += " status " + std::to_string(pane.status);
     out += " ==\n";
     for (const ControlView& control : pane.controls) {
+      if (control.kind == "edit field") {
+        out += control.label + ": edit field " + control.field + ", " +
+               (control.enabled ? "enabled" : "disabled") + (control.password ? ", password" : "") +
+               ", \"" + control.text + "\"\n";
+        continue;
+      }
       out +=
           control.label + ": " + control.kind + ", " + (control.enabled ? "enabled" : "disabled");
       if (control.current < control.choices.size()) {
@@ -113,10 +174,15 @@ std::string FormatPanesText(const std::vector<PaneView>& panes) {
     for (const auto& [title, value] : pane.summary) out += "  " + title + ": " + value + "\n";
     out += "\n";
   }
+  if (!alerts.empty()) {
+    out += "Alerts:\n";
+    for (const std::string& alert : alerts) out += "  " + alert + "\n";
+  }
   return out;
 }
 
-std::string FormatPanesJson(const std::vector<PaneView>& panes) {
+std::string FormatPanesJson(const std::vector<PaneView>& panes,
+                            const std::vector<std::string>& alerts) {
   std::string out = "{\"panes\": [";
   for (std::size_t p = 0; p < panes.size(); ++p) {
     const PaneView& pane = panes[p];
@@ -127,6 +193,14 @@ std::string FormatPanesJson(const std::vector<PaneView>& panes) {
     for (std::size_t c = 0; c < pane.controls.size(); ++c) {
       const ControlView& control = pane.controls[c];
       out += c ? ",\n    " : "\n    ";
+      if (control.kind == "edit field") {
+        out += "{\"label\": " + toolkit::JsonQuote(control.label) +
+               ", \"kind\": \"edit field\", \"field\": " + toolkit::JsonQuote(control.field) +
+               ", \"enabled\": " + (control.enabled ? "true" : "false") +
+               ", \"password\": " + (control.password ? "true" : "false") +
+               ", \"text\": " + toolkit::JsonQuote(control.text) + "}";
+        continue;
+      }
       out += "{\"label\": " + toolkit::JsonQuote(control.label) +
              ", \"kind\": " + toolkit::JsonQuote(control.kind) +
              ", \"keyword\": " + toolkit::JsonQuote(control.keyword) +
@@ -154,7 +228,11 @@ std::string FormatPanesJson(const std::vector<PaneView>& panes) {
     }
     out += "]}";
   }
-  out += "\n]}\n";
+  out += "\n],\n \"alerts\": [";
+  for (std::size_t a = 0; a < alerts.size(); ++a) {
+    out += (a ? ", " : "") + toolkit::JsonQuote(alerts[a]);
+  }
+  out += "]}\n";
   return out;
 }
 

@@ -18,8 +18,11 @@ struct ChoiceView {
 
 struct ControlView {
   std::string label;    // the label's text without its trailing ":"
-  std::string kind;     // "pop-up" or "check box"
-  std::string keyword;  // the PPD main keyword the control shows
+  std::string kind;     // "pop-up", "check box", "radio group" or "edit field"
+  std::string keyword;  // the PPD main keyword the control shows (pop-ups and check boxes)
+  std::string field;    // an edit field's name (secureKey, userName, ...)
+  std::string text;     // an edit field's text, one "*" per character for a password field
+  bool password = false;
   bool enabled = true;
   Rect bounds{0, 0, 0, 0};  // the control's place in the window
   std::size_t current = 0;  // list position of the current choice
@@ -37,9 +40,12 @@ struct PaneView {
 // Shows the pane (opening it as the dialog does) and reads it.
 PaneView ViewPane(PrintDialog* dialog, DialogPane* pane);
 
-// The views as text, one block per pane.
-std::string FormatPanesText(const std::vector<PaneView>& panes);
-// The views as one JSON document: {"panes": [{title, kind, status, controls, summary}]}.
-std::string FormatPanesJson(const std::vector<PaneView>& panes);
+// The views as text, one block per pane, then the alerts the panes raised.
+std::string FormatPanesText(const std::vector<PaneView>& panes,
+                            const std::vector<std::string>& alerts = {});
+// The views as one JSON document: {"panes": [{title, kind, status, controls, summary}],
+// "alerts": [text, ...]}.
+std::string FormatPanesJson(const std::vector<PaneView>& panes,
+                            const std::vector<std::string>& alerts = {});
 
 }  // namespace vq::host

@@ -7,6 +7,7 @@
 #include "host/cf-text.h"
 #include "host/control-walk.h"
 #include "host/job-options.h"
+#include "host/security-fields.h"
 #include "host/settings-file.h"
 #include "platform/cf/cf.h"
 #include "platform/printing/print-keys.h"
@@ -364,6 +365,114 @@ bool PrintDialog::Choose(const KeywordChoice& choice, std::string* error) {
     return false;
   }
   return true;
+}
+
+DialogPane* PrintDialog::PaneOf(ControlRef control) {
+  for (auto& pane : panes_) {
+    for (ControlRef c = control; c;) {
+      if (c == pane->userPane) return pane.get();
+      ControlRef super = nullptr;
+      if (GetSuperControl(c, &super) != 0) break;
+      c = super;
+    }
+  }
+  return nullptr;
+}
+
+bool PrintDialog::ShowSecurityControl(SInt32 id, const std::string& what, ControlRef* control,
+                                      std::string* error) {
+  const ControlID controlID{kSecurityFieldSignature, id};
+  DialogPane* pane = nullptr;
+  if (GetControlByID(window_, &controlID, control) != 0 || !(pane = PaneOf(*control))) {
+    *error = what + ": no pane shows it (is the Security pane loaded?)";
+    return false;
+  }
+  SwitchTo(pane);
+  return true;
+}
+
+bool PrintDialog::ChooseUserType(const std::string& type, std::string* error) {
+  const std::string named = "--user-type " + type;
+  const std::optional<SInt16> item = UserTypeItem(type);
+  ControlRef radio = nullptr;
+  if (!item || !ShowSecurityControl(kUserTypeRadioID, named, &radio, error)) {
+    if (!item) *error = named + ": not a user type";
+    return false;
+  }
+  if (GetControlValue(radio) == *item) return true;
+  const OSStatus status = vq::toolkit::ChooseRadioItem(radio, static_cast<MenuItemIndex>(*item));
+  if (status == errControlHiddenOrDisabled) {
+    *error = named + ": the user type is not available (user authentication is off)";
+    return false;
+  }
+  if (status != 0) {
+    *error = named + ": the click failed with status " + std::to_string(status);
+    return false;
+  }
+  return true;
+}
+
+bool PrintDialog::ActOnField(const DialogAction& action, std::string* error) {
+  static const char* const kOptionNames[] = {"--choose", "--user-type", "--type",
+                                             "--paste",  "--commit",    "--clear"};
+  const std::string named =
+      std::string(kOptionNames[static_cast<int>(action.kind)]) + " " + action.name;
+  const std::optional<SInt32> id = SecurityFieldID(action.name);
+  ControlRef field = nullptr;
+  if (!id || !ShowSecurityControl(*id, named, &field, error)) {
+    if (!id) *error = named + ": no such field";
+    return false;
+  }
+  OSStatus status = vq::toolkit::FocusField(field);
+  if (status == errCouldntSetFocus) {
+    *error = named + ": the field is not available (its feature is off)";
+    return false;
+  }
+  switch (action.kind) {
+    case ActionKind::kType:
+      if (status == 0) status = vq::toolkit::TypeText(window_, action.text);
+      break;
+    case ActionKind::kPaste:
+      if (status == 0) status = vq::toolkit::PutTextOnClipboard(action.text);
+      if (status == 0) status = vq::toolkit::PressKey(window_, 'v', cmdKey);
+      break;
+    case ActionKind::kCommit:
+      if (status == 0) {
+        status = vq::toolkit::CommitInlineInput(window_, action.text, smJapanese, langJapanese);
+      }
+      if (status == errTextNotInScript) {
+        *error = named + ": the field takes no Japanese input, or the text is not Japanese text";
+        return false;
+      }
+      break;
+    case ActionKind::kClear:
+      if (status == 0) status = vq::toolkit::SelectAllText(field);
+      if (status == 0) status = vq::toolkit::PressKey(window_, kBackspaceCharCode);
+      break;
+    default:
+      break;
+  }
+  if (status == paramErr) {
+    *error = named + ": the text is not valid UTF-8";
+    return false;
+  }
+  if (status != 0) {
+    *error = named + ": failed with status " + std::to_string(status);
+    return false;
+  }
+  return true;
+}
+
+void PrintDialog::LeaveFields() {
+  if (window_) ClearKeyboardFocus(window_);
+}
+
+std::vector<std::string> PrintDialog::Alerts() const {
+  std::vector<std::string> alerts;
+  for (const vq::toolkit::AlertRecord& alert : vq::toolkit::AlertLog()) {
+    alerts.push_back(alert.message);
+  }
+  return alerts;
 }
 
 std::vector<std::pair<std::string, std::string>> PrintDialog::Summary(DialogPane* pane) {

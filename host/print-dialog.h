@@ -53,6 +53,17 @@ class PrintDialog {
   // naming the choice when the PPD lacks it, no pane shows it or its item is disabled.
   bool Choose(const KeywordChoice& choice, std::string* error);
 
+  // Chooses the user type (public or private) in the Security pane's radio group, as a click.
+  bool ChooseUserType(const std::string& type, std::string* error);
+  // Types, pastes, commits into or clears a Security field, as the user does it: the field is
+  // focused first; keys it refuses are dropped silently. False with a message when the field
+  // is missing or not available, or the text cannot be entered.
+  bool ActOnField(const DialogAction& action, std::string* error);
+  // Takes the keyboard focus out of the dialog's fields (the field left is validated).
+  void LeaveFields();
+  // The texts of the alerts the panes raised, oldest first.
+  std::vector<std::string> Alerts() const;
+
   // Shows the pane: the pane shown so far is closed and synchronised to the ticket first.
   void SwitchTo(DialogPane* pane);
   // Closes the shown pane and synchronises every pane to the ticket.
@@ -84,6 +95,11 @@ class PrintDialog {
   std::string FindPaper(const std::string& name) const;
   // The pane and control that show the main index, or false.
   bool FindControl(SInt16 mainIndex, DialogPane** pane, ControlRef* control);
+  // The pane whose user pane holds the control, or null.
+  DialogPane* PaneOf(ControlRef control);
+  // The Security pane's control with that id, shown; false with a message naming what.
+  bool ShowSecurityControl(SInt32 id, const std::string& what, ControlRef* control,
+                           std::string* error);
 
   PMPrintSession session_ = nullptr;
   WindowRef window_ = nullptr;

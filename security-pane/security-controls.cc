@@ -11,6 +11,7 @@
 #include "platform/toolkit/control.h"
 #include "platform/toolkit/event.h"
 #include "platform/toolkit/menu.h"
+#include "platform/toolkit/user-readback.h"
 #include "platform/toolkit/window.h"
 #include "security-pane/edit-events.h"
 #include "security-pane/security-hooks.h"
@@ -51,6 +52,13 @@ void FillPopup(_PDECTRLTBL& row) {
   }
   SetControlMinimum(row.control, 1);
   SetControlMaximum(row.control, row.optionCount);
+}
+
+// Moves the control and every control it encloses: bounds are window coordinates, so the
+// contents of a group must move with it to stay inside it.
+void MoveWithContents(ControlRef control, SInt16 dv, SInt16 dh) {
+  Common_AdjustControlBounds(control, dv, dh);
+  for (ControlRef child : vq::toolkit::EmbeddedControls(control)) MoveWithContents(child, dv, dh);
 }
 
 // Records the choice of a hit PPD-bound control in its row, so that the constraint pass of the
@@ -127,7 +135,7 @@ OSStatus MyEmbedControls(_MyContextBlock* context, ControlRef userPane, WindowRe
     ControlRef super = nullptr;
     status = GetSuperControl(control, &super);
     if (status == noErr && super == nibRoot) {
-      Common_AdjustControlBounds(control, pane.top, 10);
+      MoveWithContents(control, pane.top, 10);
       status = Common_EmbedAndShowControl(control, userPane);
       if (status != noErr) continue;
     }

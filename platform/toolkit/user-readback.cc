@@ -33,6 +33,10 @@ std::string MenuItemText(MenuRef menu, MenuItemIndex item) {
   return menu->items[item - 1U].text;
 }
 
+bool IsPasswordField(ControlRef control) {
+  return VQIsLive(control) && control->edit && control->password;
+}
+
 bool IsControlShown(ControlRef control) {
   return VQIsLive(control) && VQIsEffectivelyVisible(control);
 }

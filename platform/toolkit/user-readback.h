@@ -28,6 +28,8 @@ std::string ShownText(ControlRef control);
 std::vector<ItemState> ControlItems(ControlRef control);
 // The text of item (from 1) of a menu; empty when there is no such item.
 std::string MenuItemText(MenuRef menu, MenuItemIndex item);
+// True for a password field (whose text is shown one "*" per character).
+bool IsPasswordField(ControlRef control);
 // True when the control and every control that encloses it are visible.
 bool IsControlShown(ControlRef control);
 

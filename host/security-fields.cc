@@ -1,0 +1,44 @@
+// The names of the Security pane's fields and user types on the dialog's command line.
+#include "host/security-fields.h"
+
+namespace vq::host {
+namespace {
+
+struct Field {
+  const char* name;
+  SInt32 id;
+};
+
+constexpr Field kFields[] = {{"secureKey", 404},
+                             {"userName", 409},
+                             {"userKey", 411},
+                             {"sectionName", 415},
+                             {"sectionKey", 417}};
+
+}  // namespace
+
+std::optional<SInt32> SecurityFieldID(const std::string& name) {
+  for (const Field& field : kFields) {
+    if (name == field.name) return field.id;
+  }
+  return std::nullopt;
+}
+
+std::string SecurityFieldName(SInt32 id) {
+  for (const Field& field : kFields) {
+    if (id == field.id) return field.name;
+  }
+  return std::string();
+}
+
+std::optional<SInt16> UserTypeItem(const std::string& type) {
+  if (type == "public") return 1;
+  if (type == "private") return 2;
+  return std::nullopt;
+}
+
+std::string UserTypeName(SInt16 item) {
+  return item == 1 ? "public" : item == 2 ? "private" : "";
+}
+
+}  // namespace vq::host

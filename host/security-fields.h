@@ -1,0 +1,26 @@
+// The Security pane's fields and user-type radio group as the dialog's command line names
+// them: each edit field by the last part of its settings key, and the two user types.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/cf/cf-base.h"
+
+namespace vq::host {
+
+// The Security pane's control signature ('vqsc').
+inline constexpr OSType kSecurityFieldSignature = 0x76717363;
+// The user-type radio group's control id; item 1 is the public user, item 2 the private user.
+inline constexpr SInt32 kUserTypeRadioID = 407;
+
+// The control id of the field named secureKey, userName, userKey, sectionName or sectionKey.
+std::optional<SInt32> SecurityFieldID(const std::string& name);
+// The name of the field with that id, or empty.
+std::string SecurityFieldName(SInt32 id);
+// The radio item of public or private.
+std::optional<SInt16> UserTypeItem(const std::string& type);
+// The user type a radio item stands for ("public", "private"), or empty.
+std::string UserTypeName(SInt16 item);
+
+}  // namespace vq::host
