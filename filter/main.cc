@@ -12,6 +12,7 @@
 
 #include "filter/job-stream.h"
 #include "filter/pjl-header.h"
+#include "filter/queue-defaults.h"
 
 namespace {
 
@@ -85,12 +86,14 @@ int main(int argc, char* argv[]) {
   }
   ppdMarkDefaults(ppd.get());
   cupsMarkOptions(ppd.get(), options.count(), options.options());
+  const vqfilter::HeaderOptions header_options =
+      vqfilter::WithQueueDefaults(options.count(), options.options(), ppd.get());
 
   std::setvbuf(stdout, output_buffer, _IOFBF, sizeof output_buffer);
   const JobIdentity job{argv[2], argv[3]};
   vqfilter::JobInput input(input_file.fd());
   const vqfilter::StreamResult result = vqfilter::StreamJob(input, stdout, [&](std::FILE* out) {
-    vqfilter::WritePJLHeader(options.count(), options.options(), job, out);
+    vqfilter::WritePJLHeader(header_options.count(), header_options.options(), job, out);
   });
   if (result == vqfilter::StreamResult::kEmptyInput) {
     std::fputs("ERROR: Empty print file!\n", stderr);

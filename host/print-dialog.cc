@@ -46,6 +46,16 @@ bool IsStandardKeyword(const std::string& keyword) {
          keyword == "InputSlot" || keyword == "ManualFeed";
 }
 
+// What a pane's failed Initialize means to the person running the dialog, with the status as
+// detail. The dialog always gives the panes a session with all three tickets, so the status that
+// stands for a missing ticket here means the panes' model check refused the PPD.
+std::string InitializeFailure(OSStatus status) {
+  if (status == -30891) {
+    return "this PPD is not for the ORVANE corvel PRESS T4410 (Initialize status -30891)";
+  }
+  return "the pane could not be initialised (Initialize status " + std::to_string(status) + ")";
+}
+
 std::string Quoted(const std::string& text) {
   return "\"" + text + "\"";
 }
@@ -119,8 +129,7 @@ bool PrintDialog::Open(const DialogOptions& options, const std::string& ppd,
     pane.initStatus = pane.plugin.pane->vtable->Initialize(pane.context, &flags, nullptr,
                                                            pane.userPane, session_);
     if (pane.initStatus != 0) {
-      warnings_.push_back(pane.title + ": Initialize failed with status " +
-                          std::to_string(pane.initStatus));
+      warnings_.push_back(pane.title + ": " + InitializeFailure(pane.initStatus));
     }
   }
   for (auto& pane : panes_) {

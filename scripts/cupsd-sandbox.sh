@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs a throw-away CUPS scheduler in the foreground, everything in one folder: its own
-# ServerRoot, ServerBin, spool, cache, state and logs; it listens only on 127.0.0.1:PORT, with
-# no browsing, no web interface and no local socket. Stop it with SIGTERM to its process id
-# (this script ends by exec'ing cupsd, so its own pid is the scheduler's).
+# ServerRoot, ServerBin, spool, cache, state and logs; it listens only on 127.0.0.1:PORT and on
+# the local socket DIR/cups.sock (where clients authenticate with their peer credentials), with
+# no browsing and no web interface. Stop it with SIGTERM to its process id (this script ends by
+# exec'ing cupsd, so its own pid is the scheduler's).
 #
 # Usage: scripts/cupsd-sandbox.sh --dir DIR --port PORT [--filter FILE]... [--backend FILE]...
 #   --dir      a new or empty folder; made readable by the user that filters run as
@@ -87,6 +88,7 @@ cat >"$dir/etc/cupsd.conf" <<CONF
 LogLevel debug
 MaxLogSize 0
 Listen 127.0.0.1:$port
+Listen $dir/cups.sock
 Browsing No
 BrowseLocalProtocols none
 WebInterface No
@@ -109,7 +111,9 @@ PreserveJobFiles No
   </Limit>
 </Policy>
 CONF
-# The driver's credential options stay private, as on an installed system.
+# The driver's credential options stay private, as on an installed system: the T4410 queues'
+# policy (for queues that name it) and the private values of every policy.
+"$here/cups-job-policy.sh" "$dir/etc/cupsd.conf"
 "$here/cups-private-values.sh" "$dir/etc/cupsd.conf"
 
 exec cupsd -f -c "$dir/etc/cupsd.conf" -s "$dir/etc/cups-files.conf"

@@ -1,25 +1,29 @@
 #!/usr/bin/env bash
 # Installs the T4410 driver into a CUPS system: VQFilter into CUPS's filter folder, the PPD into
-# its model folder (where lpadmin -m and lpinfo -m find it), and the driver's credential job
-# options into the scheduler's JobPrivateValues. Run as root on the CUPS host.
+# its model folder (where lpadmin -m and lpinfo -m find it), and into the scheduler's cupsd.conf
+# the driver's credential job options as JobPrivateValues and the T4410 queues' operation policy
+# orvane-t4410 (docs/install.md). Run as root on the CUPS host. --uninstall takes out what the
+# install put in place, and nothing else.
 #
-# Usage: scripts/install.sh [--filter FILE] [--destdir DIR] [--cupsd-conf FILE | --no-cupsd-conf]
+# Usage: scripts/install.sh [--uninstall] [--filter FILE] [--destdir DIR] [--cupsd-conf FILE | --no-cupsd-conf]
+#   --uninstall     remove the filter, the PPD and what the install added to cupsd.conf
 #   --filter        the VQFilter to install (default: build it in build/install)
 #   --destdir       stage everything under DIR instead of / (packaging, tests)
 #   --cupsd-conf    the scheduler configuration to update (default: CUPS's cupsd.conf)
-#   --no-cupsd-conf leave the scheduler configuration alone (add the names by hand, see
-#                   docs/install.md)
+#   --no-cupsd-conf leave the scheduler configuration alone (add the names and the policy by
+#                   hand, see docs/install.md)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-filter="" destdir="" cupsd_conf="" manage_conf=true
+filter="" destdir="" cupsd_conf="" manage_conf=true uninstall=false
 while [ $# -gt 0 ]; do
   case $1 in
+    --uninstall) uninstall=true; shift ;;
     --filter) filter=$2; shift 2 ;;
     --destdir) destdir=$2; shift 2 ;;
     --cupsd-conf) cupsd_conf=$2; shift 2 ;;
     --no-cupsd-conf) manage_conf=false; shift ;;
-    -h | --help) sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h | --help) awk '/^# Usage:/ { on = 1 } on && !/^#/ { exit } on { sub(/^# ?/, ""); print }' "$0"; exit 0 ;;
     *) echo "$0: unknown argument $1 (see --help)" >&2; exit 2 ;;
   esac
 done
@@ -32,6 +36,42 @@ if command -v cups-config >/dev/null; then
 fi
 [ -n "$cupsd_conf" ] || cupsd_conf=$serverroot/cupsd.conf
 
+# A running scheduler reads its configuration again on restart.
+restart_cups() {
+  if [ -z "$destdir" ] && command -v systemctl >/dev/null && systemctl is-active -q cups 2>/dev/null; then
+    systemctl restart cups && echo "Restarted cups"
+  elif [ -z "$destdir" ]; then
+    echo "Restart the CUPS scheduler for the change to take effect."
+  fi
+}
+
+filter_path=$destdir$serverbin/filter/VQFilter
+ppd_path=$destdir$datadir/model/orvane/orvane-t4410.ppd
+conf=$destdir$cupsd_conf
+
+if $uninstall; then
+  for file in "$filter_path" "$ppd_path"; do
+    if [ -e "$file" ]; then rm -f "$file" && echo "Removed $file"; fi
+  done
+  rmdir "$destdir$datadir/model/orvane" 2>/dev/null || true
+  if $manage_conf && [ -f "$conf" ]; then
+    before=$(cksum <"$conf")
+    scripts/cups-job-policy.sh --remove "$conf"
+    scripts/cups-private-values.sh --remove "$conf"
+    if [ "$before" != "$(cksum <"$conf")" ]; then
+      echo "Removed the T4410 policy and private values from $conf"
+      # Queues that still name the policy fall back to the default policy.
+      printers=$destdir$serverroot/printers.conf
+      if [ -r "$printers" ] && grep -q '^OpPolicy orvane-t4410$' "$printers"; then
+        echo "Queues still naming the policy orvane-t4410 (set another with lpadmin -p QUEUE -o printer-op-policy=default):" >&2
+        awk '/^<(Default)?Printer / { name = $2; sub(/>$/, "", name) } /^OpPolicy orvane-t4410$/ { print "  " name }' "$printers" >&2
+      fi
+      restart_cups
+    fi
+  fi
+  exit 0
+fi
+
 if [ -z "$filter" ]; then
   cmake -S . -B build/install -G Ninja -DCMAKE_BUILD_TYPE=Release -DVQ_BUILD_TESTS=OFF \
     -DVQ_BUILD_BENCH=OFF >/dev/null
@@ -43,32 +83,27 @@ fi
 # cupsd runs only filters that root owns and nobody else can change.
 owner=()
 [ "$(id -u)" -eq 0 ] && owner=(-o root -g root)
-install -D -m 0755 "${owner[@]}" "$filter" "$destdir$serverbin/filter/VQFilter"
-install -D -m 0644 "${owner[@]}" ppd/orvane-t4410.ppd "$destdir$datadir/model/orvane/orvane-t4410.ppd"
-echo "Installed $destdir$serverbin/filter/VQFilter"
-echo "Installed $destdir$datadir/model/orvane/orvane-t4410.ppd"
+install -D -m 0755 "${owner[@]}" "$filter" "$filter_path"
+install -D -m 0644 "${owner[@]}" ppd/orvane-t4410.ppd "$ppd_path"
+echo "Installed $filter_path"
+echo "Installed $ppd_path"
 
 if $manage_conf; then
-  conf=$destdir$cupsd_conf
   if [ -f "$conf" ]; then
     before=$(cksum <"$conf")
+    scripts/cups-job-policy.sh "$conf"
     scripts/cups-private-values.sh "$conf"
     if [ "$before" != "$(cksum <"$conf")" ]; then
-      echo "Updated JobPrivateValues in $conf"
-      # A running scheduler reads its configuration again on restart.
-      if [ -z "$destdir" ] && command -v systemctl >/dev/null && systemctl is-active -q cups 2>/dev/null; then
-        systemctl restart cups && echo "Restarted cups"
-      elif [ -z "$destdir" ]; then
-        echo "Restart the CUPS scheduler for the change to take effect."
-      fi
+      echo "Updated JobPrivateValues and the T4410 policy in $conf"
+      restart_cups
     fi
   else
-    echo "No $conf: add the credential options to JobPrivateValues by hand (docs/install.md)." >&2
+    echo "No $conf: add the credential options to JobPrivateValues and the T4410 policy by hand (docs/install.md)." >&2
   fi
 fi
 
 cat <<'TEXT'
 
 Add a queue for the printer, for example with its network address:
-  lpadmin -p T4410 -E -v socket://PRINTER-ADDRESS:9100 -m orvane/orvane-t4410.ppd
+  lpadmin -p T4410 -E -v socket://PRINTER-ADDRESS:9100 -m orvane/orvane-t4410.ppd -o printer-op-policy=orvane-t4410
 TEXT

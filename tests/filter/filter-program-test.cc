@@ -82,7 +82,8 @@ class FilterProgram : public testing::Test {
 };
 
 const std::string kUELPJL = "\x1b%-12345X@PJL\n";
-// The header for user alice and no options, in two parts around the job-name line.
+// The header for user alice and no options, in two parts around the job-name line. The test
+// PPD's default print mode, Normal, stands in for the print mode the job leaves out.
 const std::string kHeaderStart =
     "@PJL COMMENT \"HEADER ORVANE T4410/T3310 PS\"\n"
     "@PJL COMMENT \"Driver version : 2.2.0\"\n"
@@ -90,6 +91,7 @@ const std::string kHeaderStart =
 const std::string kHeaderRest =
     "@PJL SET USERNAME = \"alice\"\n"
     "@PJL SET VQCOETYPE = 2\n"
+    "@PJL SET HOLD = OFF\n"
     "@PJL SET COLORCONFIG = \"DEVICE\"\n"
     "@PJL SET SCREEN1 = DOT1\n"
     "@PJL SET SCREEN2 = DOT1\n";

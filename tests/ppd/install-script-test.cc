@@ -1,5 +1,6 @@
-// Runs scripts/install.sh into a staging folder and checks what it puts where CUPS looks, and
-// how it makes the driver's credential job options private in the scheduler's configuration.
+// Runs scripts/install.sh into a staging folder and checks what it puts where CUPS looks, how it
+// makes the driver's credential job options private in the scheduler's configuration, and that
+// --uninstall takes all of it out again.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -112,8 +113,9 @@ TEST_F(InstallScriptTest, AddsTheCredentialOptionsToEveryPolicysJobPrivateValues
   listed.insert(listed.end(), credentials.begin(), credentials.end());
 
   const std::map<std::string, std::vector<std::string>> expected = {
-      {"default", defaults},    {"listed", listed},   {"everything", {"all"}},
-      {"nothing", credentials}, {"silent", defaults},
+      {"default", defaults},   {"listed", listed},
+      {"everything", {"all"}}, {"nothing", credentials},
+      {"silent", defaults},    {"orvane-t4410", defaults},  // the T4410 queues' own policy
   };
   EXPECT_EQ(PrivateValuesByPolicy(Conf()), expected);
 }
@@ -142,6 +144,61 @@ TEST_F(InstallScriptTest, LeavesTheConfigurationAloneWhenAskedTo) {
   const CommandResult result = Install({"--no-cupsd-conf"});
   ASSERT_EQ(result.exit_status, 0) << result.output;
   EXPECT_EQ(Conf(), before);
+}
+
+TEST_F(InstallScriptTest, AddsTheT4410PolicyThatTheSchedulerKnows) {
+  ASSERT_EQ(Install().exit_status, 0);
+  const std::string conf = Conf();
+  EXPECT_NE(conf.find("<Policy orvane-t4410>"), std::string::npos) << conf;
+  std::ofstream(root_ / "cups-files.conf").close();
+  const CommandResult check =
+      RunCommand({"cupsd", "-t", "-c", (root_ / "etc/cups/cupsd.conf").string(), "-s",
+                  (root_ / "cups-files.conf").string()});
+  // The scheduler names every policy that lacks a rule for some operation; ours has them all.
+  EXPECT_EQ(check.output.find("policy orvane-t4410"), std::string::npos) << check.output;
+}
+
+// The configurations an uninstall must give back byte for byte: every form of JobPrivateValues,
+// and the configuration CUPS ships.
+class UninstallTest : public InstallScriptTest, public ::testing::WithParamInterface<fs::path> {};
+
+TEST_P(UninstallTest, LeavesFoldersAndConfigurationAsTheyWere) {
+  if (!fs::exists(GetParam())) GTEST_SKIP() << "no " << GetParam();
+  fs::copy_file(GetParam(), root_ / "etc/cups/cupsd.conf", fs::copy_options::overwrite_existing);
+  const std::string before = Conf();
+  const CommandResult installed = Install();
+  ASSERT_EQ(installed.exit_status, 0) << installed.output;
+  ASSERT_NE(Conf(), before);
+  const CommandResult removed = Install({"--uninstall"});
+  ASSERT_EQ(removed.exit_status, 0) << removed.output;
+  EXPECT_EQ(Conf(), before);
+  std::vector<std::string> left;
+  for (const auto& entry : fs::recursive_directory_iterator(root_)) {
+    if (entry.is_regular_file()) left.push_back(entry.path().lexically_relative(root_).string());
+  }
+  EXPECT_EQ(left, std::vector<std::string>{"etc/cups/cupsd.conf"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Configurations, UninstallTest,
+                         ::testing::Values(kSourceDir / "tests/ppd/data/cupsd.conf",
+                                           fs::path("/usr/share/cups/cupsd.conf.default")),
+                         [](const auto& param_info) {
+                           return param_info.index == 0 ? std::string("EveryForm")
+                                                        : std::string("ShippedByCups");
+                         });
+
+TEST_F(InstallScriptTest, HelpPrintsOnlyTheUsage) {
+  const CommandResult help =
+      RunCommand({"bash", (kSourceDir / "scripts/install.sh").string(), "--help"});
+  ASSERT_EQ(help.exit_status, 0);
+  EXPECT_EQ(help.output.rfind("Usage: scripts/install.sh ", 0), 0u) << help.output;
+  // Every line is one of the script's comment lines, without its "# ".
+  const std::string script = ReadFile(kSourceDir / "scripts/install.sh");
+  std::istringstream lines(help.output);
+  std::string line;
+  while (std::getline(lines, line)) {
+    EXPECT_NE(script.find("\n# " + line + "\n"), std::string::npos) << line;
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -28,6 +29,10 @@ namespace fs = std::filesystem;
 const fs::path kDataDir = CupsTestDataDir();
 const fs::path kDocument = kDataDir / "two-pages.ps";
 constexpr std::string_view kQueue = "T4410";
+// A queue whose administrator set defaults for header options with lpadmin -o.
+constexpr std::string_view kDefaultsQueue = "T4410-defaults";
+// A queue with the T4410 queues' operation policy that the install step adds.
+constexpr std::string_view kPrivateQueue = "T4410-private";
 constexpr std::string_view kUel = "\x1b%-12345X";
 
 // Hex text of a string's bytes, as the Security pane writes names.
@@ -57,21 +62,42 @@ std::vector<std::string> Lines(const std::string& bytes) {
 class CupsQueueTest : public ::testing::Test {
  protected:
   // One scheduler with one queue serves every suite of the program.
-  static void SetUpTestSuite() { SharedQueues::Start({std::string(kQueue)}, setup_error_); }
+  static void SetUpTestSuite() {
+    if (!SharedQueues::Start(
+            {std::string(kQueue), std::string(kDefaultsQueue), std::string(kPrivateQueue)},
+            setup_error_) ||
+        configured_) {
+      return;
+    }
+    configured_ = true;
+    for (const std::vector<std::string>& settings :
+         {std::vector<std::string>{"-p", std::string(kDefaultsQueue), "-o", "PrintModeT4410=Spool",
+                                   "-o", "ImageScreen=Stochastic", "-o", "ColorConfig=None"},
+          std::vector<std::string>{"-p", std::string(kPrivateQueue), "-o",
+                                   "printer-op-policy=orvane-t4410"}}) {
+      std::vector<std::string> argv = {"lpadmin", "-h", SharedQueues::sandbox()->server()};
+      argv.insert(argv.end(), settings.begin(), settings.end());
+      const CommandResult set = RunCommand(argv);
+      if (set.exit_status != 0) setup_error_ += "lpadmin failed:\n" + set.output;
+    }
+  }
 
   void SetUp() override { ASSERT_TRUE(setup_error_.empty()) << setup_error_; }
 
-  // Submits the test document with lp; returns the job id, or 0 with a test failure.
-  static int Submit(const std::string& title, const std::vector<std::string>& options) {
+  // Submits the test document with lp (with lp_args before the document); returns the job id,
+  // or 0 with a test failure.
+  static int Submit(const std::string& title, const std::vector<std::string>& options,
+                    std::string_view queue = kQueue, const std::vector<std::string>& lp_args = {}) {
     std::vector<std::string> argv = {
-        "lp", "-h", SharedQueues::sandbox()->server(), "-d", std::string(kQueue), "-t", title};
+        "lp", "-h", SharedQueues::sandbox()->server(), "-d", std::string(queue), "-t", title};
     for (const std::string& option : options) {
       argv.push_back("-o");
       argv.push_back(option);
     }
+    argv.insert(argv.end(), lp_args.begin(), lp_args.end());
     argv.push_back(kDocument.string());
     const CommandResult submitted = RunCommand(argv);
-    const std::string prefix = "request id is " + std::string(kQueue) + "-";
+    const std::string prefix = "request id is " + std::string(queue) + "-";
     const std::size_t at = submitted.output.find(prefix);
     EXPECT_EQ(submitted.exit_status, 0) << submitted.output;
     EXPECT_NE(at, std::string::npos) << submitted.output;
@@ -88,9 +114,11 @@ class CupsQueueTest : public ::testing::Test {
   }
 
   static std::string setup_error_;
+  static bool configured_;
 };
 
 std::string CupsQueueTest::setup_error_;
+bool CupsQueueTest::configured_ = false;
 
 constexpr std::string_view kSecureKey = "00112233445566778899AABBCCDDEEFF";
 constexpr std::string_view kSectionKey = "A0A1A2A3A4A5A6A7A8A9AAABACADAEAF";
@@ -175,7 +203,8 @@ INSTANTIATE_TEST_SUITE_P(
                           {"VQAuthenticationT4410=true", "orvane.printers.T4410.userType=public",
                            "orvane.printers.T4410.userName=" + Hex("alice"),
                            "orvane.printers.T4410.userKey=" + std::string(kUserKey)},
-                          "@PJL SET VQUSERNAME = \"Public\"\n"}),
+                          // The queue's default print mode, Normal, stands in for the job's.
+                          "@PJL SET HOLD = OFF\n@PJL SET VQUSERNAME = \"Public\"\n"}),
     [](const auto& param_info) { return param_info.param.name; });
 
 // The page frames of a page layout, as "x y w h" with the placement scale in force.
@@ -278,6 +307,164 @@ TEST_F(CupsQueueTest, CredentialOptionsArePrivateToOtherUsers) {
     EXPECT_TRUE(owner->contains(option)) << option;
     EXPECT_FALSE(other->contains(option)) << option << "=" << other->at(option);
   }
+}
+
+// A queue's defaults, set by its administrator with lpadmin -o, reach the header of a job that
+// does not choose otherwise, and agree with the PostScript setup that pstops takes from the PPD.
+struct QueueDefaultsCase {
+  std::string name;
+  std::string_view queue;
+  std::vector<std::string> options;
+  std::string lines;    // from the line after VQCOETYPE to the switch to PostScript
+  std::string feature;  // the image screen that pstops writes into the PostScript
+};
+
+void PrintTo(const QueueDefaultsCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class QueueDefaultsTest : public CupsQueueTest,
+                          public ::testing::WithParamInterface<QueueDefaultsCase> {};
+
+TEST_P(QueueDefaultsTest, ReachTheHeaderUnlessTheJobChooses) {
+  const QueueDefaultsCase& c = GetParam();
+  const std::string stream =
+      SharedQueues::Received(Submit("Defaults " + c.name, c.options, c.queue));
+  EXPECT_NE(
+      stream.find("@PJL SET VQCOETYPE = 2\n" + c.lines + "@PJL ENTER LANGUAGE = POSTSCRIPT\n"),
+      std::string::npos)
+      << stream.substr(0, 700);
+  EXPECT_NE(stream.find("%%BeginFeature: *ImageScreen " + c.feature + "\n"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Queues, QueueDefaultsTest,
+    ::testing::Values(QueueDefaultsCase{"ShippedPPD",
+                                        kQueue,
+                                        {},
+                                        "@PJL SET HOLD = OFF\n@PJL SET COLORCONFIG = \"DEVICE\"\n"
+                                        "@PJL SET SCREEN1 = DOT1\n@PJL SET SCREEN2 = DOT2\n",
+                                        "2Dot"},
+                      QueueDefaultsCase{"AdministratorsDefaults",
+                                        kDefaultsQueue,
+                                        {},
+                                        "@PJL SET SPOOL = ON\n@PJL SET COLORCONFIG = \"OFF\"\n"
+                                        "@PJL SET SCREEN1 = DOT1\n@PJL SET SCREEN2 = STOCHASTIC\n",
+                                        "Stochastic"},
+                      QueueDefaultsCase{
+                          "JobOptionsWin",
+                          kDefaultsQueue,
+                          {"PrintModeT4410=Hold", "ImageScreen=1Dot", "ColorConfig=Device"},
+                          "@PJL SET HOLD = VQHOLD\n@PJL SET HOLDLOC = ENGINE\n"
+                          "@PJL SET COLORCONFIG = \"DEVICE\"\n"
+                          "@PJL SET SCREEN1 = DOT1\n@PJL SET SCREEN2 = DOT1\n",
+                          "1Dot"}),
+    [](const auto& param_info) { return param_info.param.name; });
+
+// The owner of the jobs that another user tries to read by naming it.
+constexpr std::string_view kOwner = "vq-owner";
+
+const std::vector<std::string> kCredentialNames = {
+    "orvane.printers.T4410.secureKey", "orvane.printers.T4410.sectionKey",
+    "orvane.printers.T4410.userKey", "orvane.printers.T4410.userName",
+    "orvane.printers.T4410.sectionName"};
+
+// How a request reaches the scheduler: its loopback port or its local socket.
+enum class Via { kPort, kSocket };
+
+// What a user other than the owner, naming the owner as requesting-user-name, is shown: the
+// credential options in the answer to Get-Job-Attributes for the job, and in the answer to
+// Get-Jobs for all printers. ipptool asks, as nobody when the test runs as root (root may read
+// everything), else as the test's own user.
+struct ForgedRead {
+  bool answered = false;  // both requests succeeded
+  std::vector<std::string> job_attributes;
+  std::vector<std::string> all_jobs;
+  std::string output;
+};
+
+ForgedRead ReadAsOwner(std::string_view queue, int job_id, Via via) {
+  const fs::path requests = SharedQueues::sandbox()->dir() / "job-credentials.test";
+  std::error_code ec;
+  fs::copy_file(kDataDir / "job-credentials.test", requests, fs::copy_options::overwrite_existing,
+                ec);
+  fs::permissions(requests, fs::perms(0644), ec);
+  std::string socket;
+  for (char c : SharedQueues::sandbox()->socket_path().string()) {
+    socket += c == '/' ? std::string("%2F") : std::string(1, c);
+  }
+  // In a session of its own, without a terminal: a password prompt fails at once.
+  std::vector<std::string> argv = {"setsid", "-w"};
+  if (geteuid() == 0) {
+    argv.insert(argv.end(), {"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"});
+  }
+  argv.insert(argv.end(),
+              {"ipptool", "-T", "10", "-t", "-d", "job=" + std::to_string(job_id), "-d",
+               "owner=" + std::string(kOwner), "-d", "scheduler=ipp://localhost/",
+               "ipp://" + (via == Via::kSocket ? socket : SharedQueues::sandbox()->server()) +
+                   "/printers/" + std::string(queue),
+               requests.string()});
+  ForgedRead read;
+  const CommandResult run = RunCommand(argv);
+  read.output = run.output;
+  read.answered = run.exit_status == 0;
+  const std::size_t jobs = std::min(run.output.find("Get-Jobs "), run.output.size());
+  const std::string first = run.output.substr(0, jobs), second = run.output.substr(jobs);
+  for (const std::string& name : kCredentialNames) {
+    if (first.find(name + " (") != std::string::npos) read.job_attributes.push_back(name);
+    if (second.find(name + " (") != std::string::npos) read.all_jobs.push_back(name);
+  }
+  return read;
+}
+
+// With the T4410 queues' policy the scheduler authenticates whoever reads jobs (on the local
+// socket by peer credentials) and keeps the credentials from anyone but the owner and
+// administrators, whatever name the request gives: while the job waits and after it completed.
+TEST_F(CupsQueueTest, ForgedOwnerNameGetsNoCredentialsOnAT4410Queue) {
+  const std::vector<std::string> held = {"-U", std::string(kOwner), "-H", "indefinite"};
+  const int id = Submit("Forged", SecurityOptions(), kPrivateQueue, held);
+  const int control = Submit("Forged control", SecurityOptions(), kQueue, held);
+  ASSERT_NE(id, 0);
+  ASSERT_NE(control, 0);
+
+  // A queue on the default policy takes the requesting user's word on the loopback port: the
+  // forged name finds them there.
+  const ForgedRead unprotected = ReadAsOwner(kQueue, control, Via::kPort);
+  EXPECT_EQ(unprotected.job_attributes, kCredentialNames) << unprotected.output;
+
+  // On the T4410 queue the port wants a password the forger does not have, ...
+  cupsSetPasswordCB2(
+      [](const char*, http_t*, const char*, const char*, void*) -> const char* { return nullptr; },
+      nullptr);
+  const auto over_port = GetJobAttributes(SharedQueues::sandbox()->port(), id, std::string(kOwner));
+  if (over_port) {
+    for (const std::string& name : kCredentialNames)
+      EXPECT_FALSE(over_port->contains(name)) << name;
+  }
+  // ... and the local socket knows who asks.
+  const ForgedRead waiting = ReadAsOwner(kPrivateQueue, id, Via::kSocket);
+  ASSERT_TRUE(waiting.answered) << waiting.output;
+  EXPECT_NE(waiting.output.find("pending-held"), std::string::npos) << waiting.output;
+  EXPECT_EQ(waiting.job_attributes, std::vector<std::string>{}) << waiting.output;
+  EXPECT_EQ(waiting.all_jobs, std::vector<std::string>{}) << waiting.output;
+
+  for (int job : {id, control}) {
+    const CommandResult released =
+        RunCommand({"lp", "-h", SharedQueues::sandbox()->server(), "-U", std::string(kOwner), "-i",
+                    std::to_string(job), "-H", "resume"});
+    ASSERT_EQ(released.exit_status, 0) << released.output;
+  }
+  // The job reached the printer with its keys: they were there to be kept private.
+  const std::string stream = SharedQueues::ReceivedOnSocket(id);
+  EXPECT_NE(stream.find("@PJL SET HOLDKEY2 = \"" + std::string(kSecureKey) + "\"\n"),
+            std::string::npos);
+  SharedQueues::Received(control);
+
+  const ForgedRead completed = ReadAsOwner(kPrivateQueue, id, Via::kSocket);
+  ASSERT_TRUE(completed.answered) << completed.output;
+  EXPECT_NE(completed.output.find("completed"), std::string::npos) << completed.output;
+  EXPECT_EQ(completed.job_attributes, std::vector<std::string>{}) << completed.output;
+  EXPECT_EQ(completed.all_jobs, std::vector<std::string>{}) << completed.output;
 }
 
 }  // namespace

@@ -28,6 +28,8 @@ class CupsdSandbox {
   // "127.0.0.1:PORT", for the -h option of the CUPS commands.
   std::string server() const;
   int port() const { return port_; }
+  // The local socket, where clients are authenticated by their peer credentials.
+  std::filesystem::path socket_path() const { return dir_ / "cups.sock"; }
   const std::filesystem::path& dir() const { return dir_; }
 
   // Makes filters use these LeakSanitizer suppressions (a copy that they can read); call before

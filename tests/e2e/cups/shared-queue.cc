@@ -90,4 +90,12 @@ std::string SharedQueues::Received(int job_id) {
   return ReadFile(OutputDir() / ("job-" + std::to_string(job_id) + ".prn"));
 }
 
+std::string SharedQueues::ReceivedOnSocket(int job_id) {
+  if (job_id == 0) return {};
+  const int state = WaitForJobEndOnSocket(shared_sandbox->socket_path(), job_id, 30);
+  EXPECT_EQ(state, IPP_JSTATE_COMPLETED) << "job " << job_id << "\n"
+                                         << shared_sandbox->ErrorLogTail();
+  return ReadFile(OutputDir() / ("job-" + std::to_string(job_id) + ".prn"));
+}
+
 }  // namespace vq::e2e

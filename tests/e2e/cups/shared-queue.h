@@ -26,6 +26,10 @@ class SharedQueues {
   // Waits for the job to end, expects it completed, and returns the bytes the backend stored
   // (empty when there are none).
   static std::string Received(int job_id);
+
+  // The same for a job whose queue lets only authenticated users read its jobs: asks on the
+  // local socket.
+  static std::string ReceivedOnSocket(int job_id);
 };
 
 // Reads a whole file; empty when it can't be read.

@@ -153,6 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    "TextScreen=1Line", "--choose", "ImageScreen=1Dot"},
                                   "@PJL SET JOBNAME = \"two-pages.ps\"\n"
                                   "@PJL SET VQCOETYPE = 2\n"
+                                  // the Security pane's print mode, Normal
                                   "@PJL SET HOLD = OFF\n"
                                   "@PJL SET COLORCONFIG = \"DEVICE\"\n"
                                   "@PJL SET SCREEN1 = LINE1\n"

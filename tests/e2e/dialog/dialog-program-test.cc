@@ -145,6 +145,8 @@ TEST_F(DialogProgram, RefusalsNameTheirChoice) {
       {{"--source", "Drawer9", "options"}, "Drawer9"},
       {{"--installed", "OptionJetpack=True", "options"}, "OptionJetpack"},
       {{"--ppd", kData + "/other-model.ppd", "options"}, "-30891"},
+      {{"--ppd", kData + "/other-model.ppd", "options"},
+       "this PPD is not for the ORVANE corvel PRESS T4410"},
   };
   for (const Case& c : cases) {
     const Outcome run = Dialog(c.args);
