@@ -61,9 +61,10 @@ void MoveWithContents(ControlRef control, SInt16 dv, SInt16 dh) {
   for (ControlRef child : vq::toolkit::EmbeddedControls(control)) MoveWithContents(child, dv, dh);
 }
 
-// Records the choice of a hit PPD-bound control in its row, so that the constraint pass of the
-// refresh sees what the user chose (the reference value holds the row's main index).
-void RecordChoice(_MyContextBlock* context, ControlRef control) {
+}  // namespace
+
+void MyRecordChoice(_MyContextBlock* context, ControlRef control) {
+  if (!context || !control) return;
   const auto mainIndex = static_cast<SInt16>(GetControlReference(control) & 0xFFFF);
   if (mainIndex == 0) return;
   for (SInt32 i = 0; i < context->ctrlCount; ++i) {
@@ -74,8 +75,6 @@ void RecordChoice(_MyContextBlock* context, ControlRef control) {
     return;
   }
 }
-
-}  // namespace
 
 _MyCustomContextBlock* MyCreateCustomContext() {
   auto* custom = static_cast<_MyCustomContextBlock*>(std::calloc(1, sizeof(_MyCustomContextBlock)));
@@ -106,7 +105,7 @@ OSStatus MyCommonEventHandler(EventHandlerCallRef /*call*/, EventRef event, void
     if (GetEventParameter(event, kEventParamDirectObject, typeControlRef, nullptr, sizeof control,
                           nullptr, &control) == noErr &&
         control) {
-      RecordChoice(context, control);
+      MyRecordChoice(context, control);
     }
     MyUpdateControls(context, VQUpdateUserChange);
   }
@@ -191,6 +190,7 @@ void MyEnableControls(_MyContextBlock* context) {
     Enable(c.jobKeyLabel);
     if (c.printModePopup) {
       SetControlValue(c.printModePopup, kPrintModeHold);
+      MyRecordChoice(context, c.printModePopup);
       DisableControl(c.printModePopup);
     }
   } else {

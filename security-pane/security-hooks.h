@@ -11,6 +11,9 @@
 
 // Applies the enabling rules of print mode, hold location, authentication and account track.
 void MyEnableControls(_MyContextBlock* context);
+// Records the choice a PPD-bound control shows in its control-table row, so that the
+// constraint pass of the next refresh sees it (after a click, or a value the pane set itself).
+void MyRecordChoice(_MyContextBlock* context, ControlRef control);
 // Installs MyCommonEventHandler for control hits on the control (none: nothing).
 OSStatus MyInstallCommonEventHandler(ControlRef control, _MyContextBlock* context);
 // Records a PPD-bound control's choice and refreshes the pane; always -9874.

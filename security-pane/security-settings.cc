@@ -42,6 +42,13 @@ void EmptyPassword(ControlRef field) {
   if (field) SetEditTextPasswordCFString(field, CFSTR(""));
 }
 
+// Sets a PPD-bound control and records its choice, as if the user had made it.
+void SwitchTo(_MyContextBlock* context, ControlRef control, SInt16 value) {
+  if (!control) return;
+  SetControlValue(control, value);
+  MyRecordChoice(context, control);
+}
+
 // The login name of the user running the dialog: the session's login name, or, for a process
 // without one (a desktop session has no controlling terminal), the effective user's name in
 // the password database. Empty when neither is known.
@@ -85,12 +92,12 @@ OSStatus MySyncTicketFromPane(_MyContextBlock* context, CFMutableDictionaryRef d
       CFNumberGetValue(static_cast<CFNumberRef>(CFArrayGetValueAtIndex(empty, i)),
                        kCFNumberSInt32Type, &code);
       if (code == kEmptyJobKey) {
-        if (c.printModePopup) SetControlValue(c.printModePopup, 1);
-        if (c.securePrintCheck) SetControlValue(c.securePrintCheck, 0);
+        SwitchTo(context, c.printModePopup, 1);
+        SwitchTo(context, c.securePrintCheck, 0);
       } else if (code == kEmptyUserName || code == kEmptyUserKey) {
-        if (c.authCheck) SetControlValue(c.authCheck, 0);
+        SwitchTo(context, c.authCheck, 0);
       } else if (code == kEmptySectionName || code == kEmptySectionKey) {
-        if (c.sectionCheck) SetControlValue(c.sectionCheck, 0);
+        SwitchTo(context, c.sectionCheck, 0);
       }
     }
     MyShowAllAlert(context->bundle, empty);
