@@ -9,3 +9,7 @@ endif()
 find_package(ICU REQUIRED COMPONENTS uc i18n)
 find_package(pugixml REQUIRED)
 find_package(Threads REQUIRED)
+# The web dialog: the HTTP server (Debian builds cpp-httplib as a shared library) and JSON.
+find_package(nlohmann_json REQUIRED)
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)

@@ -1,6 +1,8 @@
 // Reading a pane's controls into views, and writing the views as text or JSON.
 #include "host/pane-view.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 
 #include "host/control-walk.h"
@@ -183,57 +185,52 @@ std::string FormatPanesText(const std::vector<PaneView>& panes,
 
 std::string FormatPanesJson(const std::vector<PaneView>& panes,
                             const std::vector<std::string>& alerts) {
-  std::string out = "{\"panes\": [";
-  for (std::size_t p = 0; p < panes.size(); ++p) {
-    const PaneView& pane = panes[p];
-    out += p ? ",\n  " : "\n  ";
-    out += "{\"title\": " + toolkit::JsonQuote(pane.title) +
-           ", \"kind\": " + toolkit::JsonQuote(pane.kind) +
-           ", \"status\": " + std::to_string(pane.status) + ",\n   \"controls\": [";
-    for (std::size_t c = 0; c < pane.controls.size(); ++c) {
-      const ControlView& control = pane.controls[c];
-      out += c ? ",\n    " : "\n    ";
+  using Json = nlohmann::ordered_json;
+  Json paneList = Json::array();
+  for (const PaneView& pane : panes) {
+    Json controls = Json::array();
+    for (const ControlView& control : pane.controls) {
+      Json entry;
+      entry["label"] = control.label;
+      entry["kind"] = control.kind;
       if (control.kind == "edit field") {
-        out += "{\"label\": " + toolkit::JsonQuote(control.label) +
-               ", \"kind\": \"edit field\", \"field\": " + toolkit::JsonQuote(control.field) +
-               ", \"enabled\": " + (control.enabled ? "true" : "false") +
-               ", \"password\": " + (control.password ? "true" : "false") +
-               ", \"text\": " + toolkit::JsonQuote(control.text) + "}";
+        entry["field"] = control.field;
+        entry["enabled"] = control.enabled;
+        entry["password"] = control.password;
+        entry["text"] = control.text;
+        controls.push_back(std::move(entry));
         continue;
       }
-      out += "{\"label\": " + toolkit::JsonQuote(control.label) +
-             ", \"kind\": " + toolkit::JsonQuote(control.kind) +
-             ", \"keyword\": " + toolkit::JsonQuote(control.keyword) +
-             ", \"enabled\": " + (control.enabled ? "true" : "false");
+      entry["keyword"] = control.keyword;
+      entry["enabled"] = control.enabled;
       if (control.current < control.choices.size()) {
         const ChoiceView& current = control.choices[control.current];
-        out += ", \"current\": {\"keyword\": " + toolkit::JsonQuote(current.keyword) +
-               ", \"name\": " + toolkit::JsonQuote(current.name) + "}";
+        entry["current"] = {{"keyword", current.keyword}, {"name", current.name}};
       }
-      out += ", \"choices\": [";
-      for (std::size_t k = 0; k < control.choices.size(); ++k) {
-        const ChoiceView& choice = control.choices[k];
-        out += (k ? ", " : "") + std::string("{\"keyword\": ") +
-               toolkit::JsonQuote(choice.keyword) +
-               ", \"name\": " + toolkit::JsonQuote(choice.name) +
-               ", \"enabled\": " + (choice.enabled ? "true" : "false") + "}";
+      Json choices = Json::array();
+      for (const ChoiceView& choice : control.choices) {
+        choices.push_back(
+            {{"keyword", choice.keyword}, {"name", choice.name}, {"enabled", choice.enabled}});
       }
-      out += "]}";
+      entry["choices"] = std::move(choices);
+      controls.push_back(std::move(entry));
     }
-    out += "],\n   \"summary\": [";
-    for (std::size_t s = 0; s < pane.summary.size(); ++s) {
-      out += (s ? ", " : "") + std::string("{\"title\": ") +
-             toolkit::JsonQuote(pane.summary[s].first) +
-             ", \"value\": " + toolkit::JsonQuote(pane.summary[s].second) + "}";
+    Json summary = Json::array();
+    for (const auto& [title, value] : pane.summary) {
+      summary.push_back({{"title", title}, {"value", value}});
     }
-    out += "]}";
+    Json entry;
+    entry["title"] = pane.title;
+    entry["kind"] = pane.kind;
+    entry["status"] = pane.status;
+    entry["controls"] = std::move(controls);
+    entry["summary"] = std::move(summary);
+    paneList.push_back(std::move(entry));
   }
-  out += "\n],\n \"alerts\": [";
-  for (std::size_t a = 0; a < alerts.size(); ++a) {
-    out += (a ? ", " : "") + toolkit::JsonQuote(alerts[a]);
-  }
-  out += "]}\n";
-  return out;
+  Json document;
+  document["panes"] = std::move(paneList);
+  document["alerts"] = alerts;
+  return document.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
 }  // namespace vq::host

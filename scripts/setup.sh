@@ -7,6 +7,8 @@ packages=(
   # build
   cmake ninja-build g++ pkg-config time
   libcups2-dev libicu-dev libpugixml-dev
+  # the web dialog: HTTP server and JSON
+  libcpp-httplib-dev nlohmann-json3-dev
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libssl-dev python3-cryptography-vectors
@@ -17,6 +19,8 @@ packages=(
   cups-daemon cups-client cups-core-drivers cups-ppdc
   # PPDs of other printers, test data for the compiled-PPD library
   hp-ppd
+  # the web dialog's browser tests: a headless browser driven through WebDriver
+  chromium chromium-driver python3-selenium
   # Unicode's own normalisation test vectors, the oracle of the string layer's NFC tests
   unicode-data
 )

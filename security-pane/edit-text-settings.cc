@@ -18,15 +18,16 @@ constexpr OSStatus kMissingValue = -50;
 
 // Writes the encoded text under key. An empty field removes the key instead: a value saved
 // earlier must not outlive the user's clearing of the field (a cleared password would travel
-// with the next job). Text that cannot be encoded writes nothing.
+// with the next job). So does a text that cannot be encoded (too long, or no key material to
+// make an envelope with): the earlier value is not what the field holds now.
 OSStatus Store(CFMutableDictionaryRef dict, CFStringRef key, CFStringRef text,
                CFStringRef (*encode)(CFStringRef, SInt32, SInt32), SInt32 s1, SInt32 s2) {
-  if (CFStringGetLength(text) == 0) {
+  ScopedCF<CFStringRef> value(CFStringGetLength(text) > 0 ? encode(text, s1, s2) : nullptr);
+  if (value) {
+    CFDictionarySetValue(dict, key, value.get());
+  } else {
     CFDictionaryRemoveValue(dict, key);
-    return noErr;
   }
-  ScopedCF<CFStringRef> value(encode(text, s1, s2));
-  if (value) CFDictionarySetValue(dict, key, value.get());
   return noErr;
 }
 

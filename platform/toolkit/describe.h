@@ -5,7 +5,6 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 
 #include "platform/toolkit/toolkit-types.h"
 
@@ -13,8 +12,5 @@ namespace vq::toolkit {
 
 std::string DescribeWindow(WindowRef window);
 std::string DescribeWindowJson(WindowRef window);
-
-// A JSON string literal of UTF-8 text, quotes included.
-std::string JsonQuote(std::string_view text);
 
 }  // namespace vq::toolkit

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "dialog-fixture.h"
 
 namespace vq::host::testing {
@@ -100,11 +102,25 @@ TEST_F(DialogProgram, ShowListsPanesControlsAndSummaries) {
         file + "'";
     EXPECT_EQ(std::system(check.c_str()), 0) << json.out;
   }
-  EXPECT_EQ(json.out.rfind("{\"panes\": [", 0), 0u);
-  EXPECT_NE(json.out.find("\"current\": {\"keyword\": \"2Left\", \"name\": \"2 Staples Left\"}"),
-            std::string::npos);
-  EXPECT_NE(json.out.find("{\"title\": \"Staple\", \"value\": \"2 Staples Left\"}"),
-            std::string::npos);
+  const nlohmann::json document = nlohmann::json::parse(json.out, nullptr, false);
+  ASSERT_FALSE(document.is_discarded()) << json.out;
+  ASSERT_TRUE(document.contains("panes") && document["panes"].is_array());
+  EXPECT_TRUE(document.contains("alerts"));
+  bool chosen = false;
+  bool summarised = false;
+  for (const auto& pane : document["panes"]) {
+    for (const auto& control : pane["controls"]) {
+      chosen = chosen || (control.value("keyword", "") == "Staple" &&
+                          control["current"] ==
+                              nlohmann::json{{"keyword", "2Left"}, {"name", "2 Staples Left"}});
+    }
+    for (const auto& line : pane["summary"]) {
+      summarised =
+          summarised || line == nlohmann::json{{"title", "Staple"}, {"value", "2 Staples Left"}};
+    }
+  }
+  EXPECT_TRUE(chosen) << json.out;
+  EXPECT_TRUE(summarised) << json.out;
 }
 
 TEST_F(DialogProgram, SavedSettingsComeBackInTheNextRun) {
