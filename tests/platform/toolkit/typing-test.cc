@@ -369,7 +369,7 @@ TEST_F(TypingTest, PasswordIsNeverCopiedOrCut) {
 
 // What the update-active-input-area handler saw of a commit.
 struct CommitSeen {
-  SInt32 fixLength = -1;
+  std::vector<SInt32> fixLengths;  // one per update event
   ScriptLanguageRecord record{-1, -1};
   std::string asChar;
   std::string asUnicode;
@@ -384,7 +384,8 @@ void SeeCommit(EventRef event) {
     return;
   }
   if (GetEventKind(event) != kEventTextInputUpdateActiveInputArea) return;
-  commitSeen->fixLength = Parameter<SInt32>(event, kEventParamTextInputSendFixLen, typeLongInteger);
+  commitSeen->fixLengths.push_back(
+      Parameter<SInt32>(event, kEventParamTextInputSendFixLen, typeLongInteger));
   commitSeen->record =
       Parameter<ScriptLanguageRecord>(event, kEventParamTextInputSendSLRec, typeIntlWritingCode);
   commitSeen->asChar = ParameterBytes(event, kEventParamTextInputSendText, typeChar);
@@ -402,14 +403,15 @@ TEST_F(TypingTest, CommitCarriesItsTextInTheScriptAndEndsTheRun) {
   ASSERT_EQ(CommitInlineInput(window(), "\xE6\x97\xA5\xE6\x9C\xAC", smJapanese, langJapanese),
             noErr);
   EXPECT_EQ(FieldText(free_), "a\xE6\x97\xA5\xE6\x9C\xAC");
-  EXPECT_EQ(seen.fixLength, 4);  // two UTF-16 units
+  // First the composed text with nothing fixed, then the commit of two UTF-16 units.
+  EXPECT_EQ(seen.fixLengths, (std::vector<SInt32>{0, 4}));
   EXPECT_EQ(seen.record.fScript, smJapanese);
   EXPECT_EQ(seen.record.fLanguage, langJapanese);
   EXPECT_EQ(seen.asChar, "\x93\xFA\x96\x7B");
   EXPECT_EQ(seen.asUnicode, std::string(reinterpret_cast<const char*>(u"\u65E5\u672C"), 4));
   EXPECT_EQ(seen.shown, 0);
-  EXPECT_EQ(journal_,
-            (std::vector<std::string>{"update", "validate a\xE6\x97\xA5\xE6\x9C\xAC", "bottom"}));
+  EXPECT_EQ(journal_, (std::vector<std::string>{"update", "update",
+                                                "validate a\xE6\x97\xA5\xE6\x9C\xAC", "bottom"}));
   commitSeen = nullptr;
 }
 
@@ -423,16 +425,70 @@ struct ShorteningCase {
 class CommitRewriteTest : public TypingTest,
                           public ::testing::WithParamInterface<ShorteningCase> {};
 
+void (*currentRewrite)(EventRef event) = nullptr;
+
+// Rewrites the commit only; the composing event before it shows the text as it comes.
+void RewriteCommit(EventRef event) {
+  if (Parameter<SInt32>(event, kEventParamTextInputSendFixLen, typeLongInteger) > 0) {
+    currentRewrite(event);
+  }
+}
+
 TEST_P(CommitRewriteTest, OnlyTheRewrittenFixedTextIsInserted) {
-  Handler handler{eventNotHandledErr, GetParam().rewrite};
+  currentRewrite = GetParam().rewrite;
+  Handler handler{eventNotHandledErr, RewriteCommit};
   Install(free_, &handler, kEventClassTextInput, kEventTextInputUpdateActiveInputArea);
   ASSERT_EQ(
       CommitInlineInput(window(), "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E", smJapanese, langJapanese),
       noErr);
   EXPECT_EQ(FieldText(free_), GetParam().inserted);
-  EXPECT_EQ(journal_,
-            (std::vector<std::string>{"update", std::string("validate ") + GetParam().inserted}));
+  EXPECT_EQ(journal_, (std::vector<std::string>{"update", "update",
+                                                std::string("validate ") + GetParam().inserted}));
 }
+
+// Which update events a handler consumes, and the field afterwards.
+struct ConsumedCase {
+  const char* name;
+  bool consumeComposing;
+  const char* after;  // text|selection
+};
+
+bool consumeComposing = false;
+
+OSStatus ConsumeCommit(EventHandlerCallRef, EventRef event, void*) {
+  const bool composing =
+      Parameter<SInt32>(event, kEventParamTextInputSendFixLen, typeLongInteger) == 0;
+  Note(composing ? "composing" : "commit");
+  return composing && !consumeComposing ? OSStatus{eventNotHandledErr} : OSStatus{noErr};
+}
+
+class ConsumedCommitTest : public TypingTest, public ::testing::WithParamInterface<ConsumedCase> {};
+
+// A consumed commit inserts nothing and validates nothing. The input area the toolkit showed
+// goes with it; when the handler took the composing text too, the toolkit showed none, and
+// the user's selection stays as it was.
+TEST_P(ConsumedCommitTest, NothingIsInsertedAndOnlyTheShownAreaGoes) {
+  consumeComposing = GetParam().consumeComposing;
+  ASSERT_EQ(SetFieldText(free_, "abc"), noErr);
+  Select(free_, 1, 2);
+  const EventTypeSpec update{kEventClassTextInput, kEventTextInputUpdateActiveInputArea};
+  ASSERT_EQ(InstallEventHandler(GetControlEventTarget(free_), NewEventHandlerUPP(ConsumeCommit), 1,
+                                &update, nullptr, nullptr),
+            noErr);
+  ASSERT_EQ(CommitInlineInput(window(), "\xE6\x97\xA5", smJapanese, langJapanese), noErr);
+  const ControlEditTextSelectionRec selection = SelectionOf(free_);
+  EXPECT_EQ(FieldText(free_) + "|" + std::to_string(selection.selStart) + ".." +
+                std::to_string(selection.selEnd),
+            GetParam().after);
+  EXPECT_EQ(journal_, (std::vector<std::string>{"composing", "commit"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Consumed, ConsumedCommitTest,
+                         ::testing::Values(ConsumedCase{"CommitOnly", false, "ac|1..1"},
+                                           ConsumedCase{"ComposingAndCommit", true, "abc|1..2"}),
+                         [](const ::testing::TestParamInfo<ConsumedCase>& param) {
+                           return std::string(param.param.name);
+                         });
 
 INSTANTIATE_TEST_SUITE_P(
     Rewrites, CommitRewriteTest,
@@ -482,7 +538,8 @@ TEST_F(TypingTest, CommitsTheFieldOrScriptCannotTakeAreRefused) {
   EXPECT_EQ(CommitInlineInput(window(), "x", 5, langEnglish), paramErr);
   EXPECT_EQ(CommitInlineInput(window(), "x", smUnicodeScript, langEnglish), paramErr);
   EXPECT_EQ(FieldText(name_), "Ann");
-  EXPECT_EQ(journal_, (std::vector<std::string>{"update", "validate caf\xC3\xA9", "bottom"}));
+  EXPECT_EQ(journal_,
+            (std::vector<std::string>{"update", "update", "validate caf\xC3\xA9", "bottom"}));
   ASSERT_EQ(ClearKeyboardFocus(window()), noErr);
   EXPECT_EQ(CommitInlineInput(window(), "x", smRoman, langEnglish), errNoKeyboardFocus);
 }
