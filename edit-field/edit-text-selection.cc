@@ -99,8 +99,14 @@ OSStatus ReplaceEditTextCurSelText(ControlRef control, ConstStr255Param text) {
   if (status != noErr) return status;
   ScopedCF<CFStringRef> middle;
   status = GetEditTextCFString(control, middle.out());
-  if (status != noErr) return status;
-  return StoreJoined(control, before.get(), middle.get(), after.get());
+  if (status == noErr) status = StoreJoined(control, before.get(), middle.get(), after.get());
+  // The field held only the new bytes meanwhile: when the whole could not be stored (a result
+  // longer than the field holds), its own text and selection go back.
+  if (status != noErr) {
+    SetEditTextCFString(control, whole.get());
+    SetEditTextSelection(control, start, end);
+  }
+  return status;
 }
 
 OSStatus ReplaceEditTextCurSelCFString(ControlRef control, CFStringRef text) {

@@ -9,8 +9,8 @@ Boolean AlphaNumericKeyFilter(SInt32 c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
   }
   // isalnum is defined for byte values and EOF only: a signed character is asked about as its
-  // byte, and values no byte has are never alphanumeric.
-  if (c < -128 || c > 255 || c == -1) return false;
+  // byte (-1 too: it is the byte 0xFF, not EOF), and values no byte has are never alphanumeric.
+  if (c < -128 || c > 255) return false;
   return std::isalnum(static_cast<unsigned char>(c)) != 0;
 }
 

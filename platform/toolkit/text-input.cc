@@ -88,11 +88,13 @@ OSStatus CommitInlineInput(WindowRef window, std::string_view utf8, ScriptCode s
   // While composing, the input method shows its text in the field as the inline input area,
   // selected; the commit then replaces that area with the committed text.
   VQEvent composing = UpdateEvent(*text, 0, script, language);
+  bool areaShown = false;
   if (VQSendEventToTarget(&field->target, &composing) == eventNotHandledErr && VQIsLive(field)) {
     std::optional<std::u16string> shown = EventText(composing, encoding);
     if (shown) {
       const SInt16 areaStart = field->edit->selStart;
       if (VQEditReplaceSelection(field->edit.get(), *shown)) {
+        areaShown = true;
         VQEditSetSelection(field->edit.get(), areaStart,
                            areaStart + static_cast<SInt32>(shown->size()));
       }
@@ -113,8 +115,10 @@ OSStatus CommitInlineInput(WindowRef window, std::string_view utf8, ScriptCode s
       }
       if (committed) VQWipe(&*committed);
     }
-  } else if (VQIsLive(field)) {
-    // A consumed commit is dropped: the input area goes with it.
+  } else if (areaShown && VQIsLive(field)) {
+    // A consumed commit is dropped: the input area the toolkit showed goes with it. When a
+    // handler took the composing text as well, no area was shown and the selection is the
+    // user's own, which stays.
     VQEditReplaceSelection(field->edit.get(), u"");
   }
   Wipe(&update);
