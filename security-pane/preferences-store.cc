@@ -123,19 +123,20 @@ std::string VQPreferencesPath() {
 Boolean VQPropertyIsWritable() {
   const std::string path = VQPreferencesPath();
   // Opening an existing file must not block (a FIFO) nor follow a link placed there.
-  int fd = open(path.c_str(), O_RDWR | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  const int fd = open(path.c_str(), O_RDWR | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
   if (fd >= 0) {
     close(fd);
     return true;
   }
   if (errno != ENOENT) return false;
-  // Only a file this test made itself is removed again.
-  fd = open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
-            kNewFileMode);
-  if (fd < 0) return false;
-  close(fd);
-  unlink(path.c_str());
-  return true;
+  // A missing file could be created when its folder takes new files. The folder is asked
+  // rather than a file made and removed again: another process may create the real file in
+  // between, and removing that would lose its keys.
+  const std::size_t slash = path.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? "."
+                             : slash == 0               ? "/"
+                                                        : path.substr(0, slash);
+  return faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 
 Boolean VQPropertyGetString(CFStringRef key, CFStringRef* value) {

@@ -10,8 +10,8 @@
 // /etc/orvane-t4410/orvane.printers.T4410.plist.
 std::string VQPreferencesPath();
 
-// Whether the file can be opened for writing (created if needed, and then removed again, so
-// that the test leaves nothing behind). The process's file-creation mask is not touched.
+// Whether the file can be opened for writing, or, when it does not exist, created in its
+// folder. Nothing is created, and the process's file-creation mask is not touched.
 Boolean VQPropertyIsWritable();
 // The string under key (a new reference the caller releases); false when the file cannot be
 // read or parsed as a dictionary, or the key holds no string.

@@ -30,6 +30,13 @@ void VQEditSetSelection(VQEditText* edit, SInt32 start, SInt32 end);
 // every character counts at least one byte.
 std::string VQEncodeLossy(std::u16string_view text, CFStringEncoding encoding);
 
+// Whether the field takes keys, pastes and input-method text: a field that was disabled or
+// hidden while it had the focus keeps the focus but takes no input, as the user can no more
+// reach it.
+inline bool VQFieldTakesInput(const VQControl* field) {
+  return VQIsEffectivelyEnabled(field) && VQIsEffectivelyVisible(field);
+}
+
 // Calls the field's validation procedure, as the toolkit does after a user's change of the
 // text. The control may be gone afterwards (callers check VQIsLive).
 void VQEditTextChanged(VQControl* control);

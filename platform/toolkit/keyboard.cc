@@ -171,6 +171,11 @@ bool EditForKey(VQWindow* window, VQControl* field, const KeyStroke& key, const 
 OSStatus DeliverKey(VQWindow* window, const KeyStroke& key) {
   VQControl* field = window->focus;
   if (!field) return errNoKeyboardFocus;
+  if (!VQFieldTakesInput(field)) {
+    // The field cannot be reached, but Tab still moves the focus out of it.
+    if (key.charCode != kTabCharCode) return errControlHiddenOrDisabled;
+    return (key.modifiers & shiftKey) ? ReverseKeyboardFocus(window) : AdvanceKeyboardFocus(window);
+  }
 
   VQEvent raw;
   raw.eventClass = kEventClassKeyboard;

@@ -78,6 +78,7 @@ OSStatus CommitInlineInput(WindowRef window, std::string_view utf8, ScriptCode s
   if (!text) return paramErr;
   VQControl* field = window->focus;
   if (!field) return errNoKeyboardFocus;
+  if (!VQFieldTakesInput(field)) return errControlHiddenOrDisabled;
   // An input method writes only what its script has, and a field that requires the Roman
   // script takes no input method of another.
   if (!vq::cf::Encode(*text, encoding) ||

@@ -57,6 +57,7 @@ std::optional<std::string> ClipboardText() {
 OSStatus SendPasteCommand(WindowRef window) {
   if (!VQIsLive(window)) return paramErr;
   if (!window->focus) return errNoKeyboardFocus;
+  if (!VQFieldTakesInput(window->focus)) return errControlHiddenOrDisabled;
   VQProcessEditCommand(window->focus, kHICommandPaste);
   return noErr;
 }

@@ -19,15 +19,17 @@ OSStatus FocusField(ControlRef field);
 // The field that has the window's focus, or NULL.
 ControlRef FocusedField(WindowRef window);
 
-// One key on the window's focused field (errNoKeyboardFocus without one). In order: the raw
-// key-down event; for a command key (cmdKey among the modifiers) the process-command event of
-// its command (v paste, c copy, x cut, a select all) and that command; otherwise the
-// text-for-key event, the field's key filter, and the toolkit's own behaviour: a character is
-// inserted in place of the selection, backspace and forward delete delete, the arrows, Home
-// and End move the caret, Tab and Shift-Tab move the focus, Return, Enter and Escape do
-// nothing. Each step runs only when the one before was passed on; the validation procedure
-// runs after every change of the text.
-// charCode is an ASCII character or the code of an editing key (kBackspaceCharCode, ...).
+// One key on the window's focused field. In order: the raw key-down event; for a command key
+// (cmdKey among the modifiers) the process-command event of its command (v paste, c copy,
+// x cut, a select all) and that command; otherwise the text-for-key event, the field's key
+// filter, and the toolkit's own behaviour: a character is inserted in place of the selection,
+// backspace and forward delete delete, the arrows, Home and End move the caret, Tab and
+// Shift-Tab move the focus, Return, Enter and Escape do nothing. Each step runs only when the
+// one before was passed on; the validation procedure runs after every change of the text.
+// errNoKeyboardFocus without a focused field; errControlHiddenOrDisabled, nothing sent, when
+// the field was disabled or hidden after it took the focus (only Tab then moves the focus on);
+// the same holds for pasting and committing. charCode is an ASCII character or the code of an
+// editing key (kBackspaceCharCode, ...).
 OSStatus PressKey(WindowRef window, UInt8 charCode, UInt32 modifiers = 0);
 // Types text character by character (UTF-8; an invalid sequence is paramErr and nothing is
 // typed). A control character of the text is its key (tab, backspace, return, ...).

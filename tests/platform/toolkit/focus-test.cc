@@ -143,6 +143,19 @@ TEST_F(FocusTest, TabSkipsDisabledAndHiddenFields) {
   EXPECT_EQ(Tabs(3, false), (std::vector<ControlRef>{name_, free_, name_}));
 }
 
+TEST_F(FocusTest, AFieldDisabledWhileFocusedTakesNoInputButTabLeavesIt) {
+  ASSERT_EQ(SetKeyboardFocus(window_.get(), name_, kControlEditTextPart), noErr);
+  ASSERT_EQ(DisableControl(group_), noErr);
+  EXPECT_EQ(PressKey(window_.get(), 'a'), errControlHiddenOrDisabled);
+  EXPECT_EQ(TypeText(window_.get(), "b"), errControlHiddenOrDisabled);
+  ASSERT_EQ(PutTextOnClipboard("c"), noErr);
+  EXPECT_EQ(SendPasteCommand(window_.get()), errControlHiddenOrDisabled);
+  EXPECT_EQ(CommitInlineInput(window_.get(), "d", smRoman, langEnglish),
+            errControlHiddenOrDisabled);
+  EXPECT_EQ(FieldText(name_), "Ann");
+  EXPECT_EQ(Tabs(1, false), (std::vector<ControlRef>{free_}));
+}
+
 TEST_F(FocusTest, TabTellsBothFieldsItsDirection) {
   ASSERT_EQ(SetKeyboardFocus(window_.get(), password_, kControlEditTextPart), noErr);
   recorder_.events.clear();
