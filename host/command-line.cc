@@ -3,6 +3,7 @@
 #include "host/command-line.h"
 
 #include <cstddef>
+#include <cstdlib>
 
 #include "host/queue-address.h"
 #include "host/security-fields.h"
@@ -47,6 +48,8 @@ bool ParseCommandWord(const std::string& word, Command* command) {
     *command = Command::kPrint;
   } else if (word == "submit") {
     *command = Command::kSubmit;
+  } else if (word == "serve") {
+    *command = Command::kServe;
   } else {
     return false;
   }
@@ -69,7 +72,10 @@ const char* UsageText() {
          "  options                      the CUPS job options of the print settings\n"
          "  print JOB -o OUT [--user NAME]  run the job through VQFilter into OUT\n"
          "  submit JOB --queue NAME [--server HOST:PORT]\n"
-         "                               submit the job to a CUPS queue; prints the job id\n";
+         "                               submit the job to a CUPS queue; prints the job id\n"
+         "  serve JOB (-o OUT | --queue NAME [--server HOST:PORT]) [--port N] [--open]\n"
+         "                               the dialog as a web page on 127.0.0.1; prints its\n"
+         "                               address, then prints or submits at the page's Print\n";
 }
 
 bool ParseCommandLine(const std::vector<std::string>& args, DialogOptions* options,
@@ -177,6 +183,17 @@ bool ParseCommandLine(const std::vector<std::string>& args, DialogOptions* optio
         *error = "--queue takes a queue name, not \"" + parsed.queue + "\"";
         return false;
       }
+    } else if (arg == "--port") {
+      if (!value(&text)) return false;
+      char* end = nullptr;
+      const long port = std::strtol(text.c_str(), &end, 10);
+      if (text.empty() || *end != '\0' || port < 0 || port > 65535) {
+        *error = "--port takes a port number 0 to 65535, not \"" + text + "\"";
+        return false;
+      }
+      parsed.port = static_cast<int>(port);
+    } else if (arg == "--open") {
+      parsed.open = true;
     } else if (arg == "--server") {
       if (!value(&text)) return false;
       ServerAddress address;  // checked here, read again with the client's default port
@@ -194,7 +211,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, DialogOptions* optio
         return false;
       }
       haveCommand = true;
-    } else if ((parsed.command == Command::kPrint || parsed.command == Command::kSubmit) &&
+    } else if ((parsed.command == Command::kPrint || parsed.command == Command::kSubmit ||
+                parsed.command == Command::kServe) &&
                parsed.jobFile.empty()) {
       parsed.jobFile = arg;
     } else {
@@ -208,6 +226,22 @@ bool ParseCommandLine(const std::vector<std::string>& args, DialogOptions* optio
   }
   if (parsed.command == Command::kPrint && (parsed.jobFile.empty() || parsed.output.empty())) {
     *error = "print needs a job file and -o OUT";
+    return false;
+  }
+  if (parsed.command == Command::kServe) {
+    if (parsed.jobFile.empty() || parsed.output.empty() == parsed.queue.empty()) {
+      *error = "serve needs a job file and either -o OUT or --queue NAME";
+      return false;
+    }
+    if (parsed.server && parsed.queue.empty()) {
+      *error = "--server belongs to --queue";
+      return false;
+    }
+    *options = parsed;
+    return true;
+  }
+  if (parsed.port != 0 || parsed.open) {
+    *error = "--port and --open belong to the serve command";
     return false;
   }
   if (parsed.command != Command::kPrint && (!parsed.output.empty() || parsed.user)) {

@@ -12,7 +12,7 @@ namespace vq::host {
 // One KEYWORD=CHOICE pair, in the order given.
 using KeywordChoice = std::pair<std::string, std::string>;
 
-enum class Command { kShow, kOptions, kPrint, kSubmit, kHelp };
+enum class Command { kShow, kOptions, kPrint, kSubmit, kServe, kHelp };
 
 // What a user does in the dialog: a choice (--choose), the user type (--user-type), or an
 // action on a Security field: typing, pasting, committing input-method text, clearing.
@@ -46,7 +46,9 @@ struct DialogOptions {
   std::string jobFile;                // print, submit: the job
   std::string output;                 // print: -o OUT
   std::optional<std::string> user;    // print: --user
-  std::string queue;                  // submit: --queue
+  std::string queue;                  // submit, serve: --queue
+  int port = 0;                       // serve: --port (0: a free port)
+  bool open = false;                  // serve: --open
   std::optional<std::string> server;  // submit: --server HOST:PORT
 };
 

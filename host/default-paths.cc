@@ -34,11 +34,12 @@ DefaultPaths FindDefaultPaths() {
       const std::string prefix = bindir.substr(0, bindir.size() - suffix.size());
       const std::string plugins = prefix + "/" VQ_INSTALL_PLUGINS;
       if (IsDirectory(plugins)) {
-        return {prefix + "/" VQ_INSTALL_PPD, plugins, prefix + "/" VQ_INSTALL_FILTER};
+        return {prefix + "/" VQ_INSTALL_PPD, plugins, prefix + "/" VQ_INSTALL_FILTER,
+                prefix + "/" VQ_INSTALL_WEB};
       }
     }
   }
-  return {VQ_BUILD_PPD, VQ_BUILD_PLUGINS, VQ_BUILD_FILTER};
+  return {VQ_BUILD_PPD, VQ_BUILD_PLUGINS, VQ_BUILD_FILTER, VQ_BUILD_WEB};
 }
 
 }  // namespace vq::host

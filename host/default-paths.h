@@ -10,6 +10,7 @@ struct DefaultPaths {
   std::string ppd;
   std::string plugins;
   std::string filter;
+  std::string web;  // the web dialog's page files
 };
 
 // The build tree's paths, unless the running program sits in an installed prefix whose

@@ -11,9 +11,12 @@
 #include "host/default-paths.h"
 #include "host/filter-run.h"
 #include "host/job-options.h"
+#include "host/job-runner.h"
 #include "host/pane-view.h"
 #include "host/print-dialog.h"
 #include "host/settings-file.h"
+#include "host/web/open-page.h"
+#include "host/web/web-server.h"
 
 namespace {
 
@@ -22,25 +25,53 @@ int Fail(const std::string& message) {
   return 1;
 }
 
-// The job's name: --title, else the job file's name for print and submit, else "Untitled".
-std::string JobTitle(const vq::host::DialogOptions& options) {
-  if (options.title) return *options.title;
-  if (options.command == vq::host::Command::kPrint ||
-      options.command == vq::host::Command::kSubmit) {
-    return options.jobFile.substr(options.jobFile.find_last_of('/') + 1);
-  }
-  return "Untitled";
-}
-
 // The job options string; names that cannot be option names are reported and left out.
 std::string OptionsText(vq::host::PrintDialog& dialog, const std::string& title) {
   std::vector<std::string> dropped;
-  std::string text = vq::host::FormatJobOptions(dialog.JobOptions(title), &dropped);
+  std::string text = vq::host::JobOptionsText(dialog, title, &dropped);
   for (const std::string& name : dropped) {
     std::fprintf(stderr, "vqdialog: left out the setting \"%s\": not an option name\n",
                  name.c_str());
   }
   return text;
+}
+
+// vqdialog serve: the dialog as a web page until the page prints or cancels.
+int Serve(vq::host::PrintDialog& dialog, const vq::host::DialogOptions& options,
+          const vq::host::JobPaths& paths, const vq::host::DefaultPaths& defaults) {
+  namespace web = vq::host::web;
+  web::ServeOptions serve;
+  serve.port = options.port;
+  serve.pageDir = defaults.web;
+  std::string opened;
+  serve.listening = [&](const std::string& address) {
+    std::printf("%s\n", address.c_str());
+    std::fflush(stdout);
+    std::string error;
+    if (options.open && !web::OpenPageInBrowser(address, &opened, &error)) Fail(error);
+  };
+  serve.finish = [&](std::string* outcome) {
+    std::string error;
+    if (!options.saveSettings.empty() &&
+        !vq::host::SaveSettings(options.saveSettings, dialog.PrintSettingsDict(), &error)) {
+      *outcome = error;
+      return false;
+    }
+    OptionsText(dialog, vq::host::JobTitle(options));
+    std::string done;
+    if (!vq::host::RunJob(dialog, options, paths, &done, &error)) {
+      *outcome = error;
+      return false;
+    }
+    *outcome = options.output.empty() ? "submitted as job " + done : "printed into " + done;
+    return true;
+  };
+  bool printed = false;
+  std::string error;
+  const bool served = web::Serve(&dialog, serve, &printed, &error);
+  web::RemoveOpenedPage(opened);
+  if (!served) return Fail(error);
+  return printed ? 0 : 1;
 }
 
 int Run(const vq::host::DialogOptions& options) {
@@ -78,6 +109,8 @@ int Run(const vq::host::DialogOptions& options) {
   // The focus leaves the last field, whose text is then checked as when a user clicks away.
   dialog.LeaveFields();
 
+  if (options.command == Command::kServe) return Serve(dialog, options, {ppd, filter}, defaults);
+
   // Print comes before the settings are stored, as in the dialog: a pane that finds a required
   // field empty stops the job, and nothing is written.
   if (options.command == Command::kOptions || options.command == Command::kPrint ||
@@ -105,29 +138,13 @@ int Run(const vq::host::DialogOptions& options) {
     return Fail(error);
   }
   if (options.command == Command::kOptions) {
-    std::printf("%s\n", OptionsText(dialog, JobTitle(options)).c_str());
-  } else if (options.command == Command::kPrint) {
-    vq::host::FilterJob job;
-    job.filter = filter;
-    job.ppd = ppd;
-    job.user = options.user ? *options.user : vq::host::ProcessUserName();
-    job.title = JobTitle(options);
-    job.options = OptionsText(dialog, job.title);
-    job.jobFile = options.jobFile;
-    job.output = options.output;
-    const int status = vq::host::RunFilter(job, &error);
-    if (status < 0) return Fail(error);
-    if (status != 0) return Fail("VQFilter ended with status " + std::to_string(status));
-  } else if (options.command == Command::kSubmit) {
-    vq::host::QueueJob job;
-    job.server = options.server.value_or("");
-    job.queue = options.queue;
-    job.title = JobTitle(options);
-    job.options = OptionsText(dialog, job.title);
-    job.jobFile = options.jobFile;
-    const int jobId = vq::host::SubmitJob(job, &error);
-    if (jobId <= 0) return Fail(error);
-    std::printf("%d\n", jobId);
+    std::printf("%s\n", OptionsText(dialog, vq::host::JobTitle(options)).c_str());
+  } else if (options.command == Command::kPrint || options.command == Command::kSubmit) {
+    // The left-out settings are reported once, as the options command does.
+    OptionsText(dialog, vq::host::JobTitle(options));
+    std::string outcome;
+    if (!vq::host::RunJob(dialog, options, {ppd, filter}, &outcome, &error)) return Fail(error);
+    if (options.command == Command::kSubmit) std::printf("%s\n", outcome.c_str());
   }
   return paneFailed ? 1 : 0;
 }

@@ -87,6 +87,9 @@ class PrintDialog {
   // The dialog's print session, for callers that change its tickets as the dialog's own
   // panes would.
   PMPrintSession session() const { return session_; }
+  // The dialog's window and the pane shown in it (null when none is).
+  WindowRef window() const { return window_; }
+  DialogPane* shown() const { return shown_; }
 
  private:
   bool BuildSession(const DialogOptions& options, const std::string& ppd, std::string* error);

@@ -1,0 +1,58 @@
+// Running or submitting the dialog's job.
+#include "host/job-runner.h"
+
+#include "host/cups-submit.h"
+#include "host/filter-run.h"
+#include "host/job-options.h"
+
+namespace vq::host {
+
+std::string JobTitle(const DialogOptions& options) {
+  if (options.title) return *options.title;
+  if (!options.jobFile.empty()) {
+    return options.jobFile.substr(options.jobFile.find_last_of('/') + 1);
+  }
+  return "Untitled";
+}
+
+std::string JobOptionsText(PrintDialog& dialog, const std::string& title,
+                           std::vector<std::string>* dropped) {
+  return FormatJobOptions(dialog.JobOptions(title), dropped);
+}
+
+bool RunJob(PrintDialog& dialog, const DialogOptions& options, const JobPaths& paths,
+            std::string* outcome, std::string* error) {
+  std::vector<std::string> dropped;
+  const std::string title = JobTitle(options);
+  const std::string jobOptions = JobOptionsText(dialog, title, &dropped);
+  if (!options.output.empty()) {
+    FilterJob job;
+    job.filter = paths.filter;
+    job.ppd = paths.ppd;
+    job.user = options.user ? *options.user : ProcessUserName();
+    job.title = title;
+    job.options = jobOptions;
+    job.jobFile = options.jobFile;
+    job.output = options.output;
+    const int status = RunFilter(job, error);
+    if (status < 0) return false;
+    if (status != 0) {
+      *error = "VQFilter ended with status " + std::to_string(status);
+      return false;
+    }
+    *outcome = options.output;
+    return true;
+  }
+  QueueJob job;
+  job.server = options.server.value_or("");
+  job.queue = options.queue;
+  job.title = title;
+  job.options = jobOptions;
+  job.jobFile = options.jobFile;
+  const int jobId = SubmitJob(job, error);
+  if (jobId <= 0) return false;
+  *outcome = std::to_string(jobId);
+  return true;
+}
+
+}  // namespace vq::host

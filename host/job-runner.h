@@ -1,0 +1,33 @@
+// The end of a print dialog's run: the job's name and options, and the job sent through
+// VQFilter into a file or submitted to a CUPS queue. Shared by the command line and the web
+// dialog.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "host/command-line.h"
+#include "host/print-dialog.h"
+
+namespace vq::host {
+
+// The job's name: --title, else the job file's name for a command with a job, else "Untitled".
+std::string JobTitle(const DialogOptions& options);
+// The job options string; names that cannot be option names are left out and listed in
+// dropped.
+std::string JobOptionsText(PrintDialog& dialog, const std::string& title,
+                           std::vector<std::string>* dropped);
+
+// Where the job goes and with what: the filter and PPD for a file (options.output), or the
+// queue (options.queue, options.server).
+struct JobPaths {
+  std::string ppd;
+  std::string filter;
+};
+
+// Runs the job through the filter into options.output when that is set, else submits it to
+// options.queue. True with the outcome (the output file, or the job id) or false with a message.
+bool RunJob(PrintDialog& dialog, const DialogOptions& options, const JobPaths& paths,
+            std::string* outcome, std::string* error);
+
+}  // namespace vq::host

@@ -1,0 +1,183 @@
+// The page's actions: showing a pane, choosing, ticking, choosing a radio item, focusing a
+// field, keys, pastes, Print and Cancel.
+#include "host/web/web-actions.h"
+
+#include <cstdlib>
+#include <map>
+
+#include "host/control-walk.h"
+#include "host/security-fields.h"
+#include "platform/toolkit/toolkit.h"
+
+namespace vq::host::web {
+namespace {
+
+ActionResult Malformed(const std::string& why) {
+  ActionResult result;
+  result.status = 400;
+  result.refusal = why;
+  return result;
+}
+
+ActionResult Refused(const std::string& why) {
+  ActionResult result;
+  result.refusal = why;
+  return result;
+}
+
+bool StringMember(const Json& action, const char* name, std::string* out) {
+  auto found = action.find(name);
+  if (found == action.end() || !found->is_string()) return false;
+  *out = found->get<std::string>();
+  return true;
+}
+
+// The character code of a named editing key, or 0.
+UInt8 NamedKey(const std::string& key) {
+  static const std::map<std::string, UInt8> keys = {{"Backspace", kBackspaceCharCode},
+                                                    {"Delete", kDeleteCharCode},
+                                                    {"ArrowLeft", kLeftArrowCharCode},
+                                                    {"ArrowRight", kRightArrowCharCode},
+                                                    {"ArrowUp", kUpArrowCharCode},
+                                                    {"ArrowDown", kDownArrowCharCode},
+                                                    {"Home", kHomeCharCode},
+                                                    {"End", kEndCharCode},
+                                                    {"Tab", kTabCharCode},
+                                                    {"Enter", kReturnCharCode},
+                                                    {"Escape", kEscapeCharCode}};
+  auto found = keys.find(key);
+  return found == keys.end() ? 0 : found->second;
+}
+
+// The edit field of the page's name (a Security field's name, or a page id).
+ControlRef FindField(PrintDialog* dialog, const std::string& name) {
+  std::optional<SInt32> id = SecurityFieldID(name);
+  if (!id) return nullptr;
+  const ControlID controlID{kSecurityFieldSignature, *id};
+  ControlRef field = nullptr;
+  return GetControlByID(dialog->window(), &controlID, &field) == 0 ? field : nullptr;
+}
+
+// The control of a page id (SIGNATURE-NUMBER).
+ControlRef FindControl(PrintDialog* dialog, const std::string& pageID) {
+  const std::size_t dash = pageID.find('-');
+  if (dash != 4) return nullptr;
+  OSType signature = 0;
+  for (int i = 0; i < 4; ++i) {
+    signature = (signature << 8) | static_cast<unsigned char>(pageID[static_cast<size_t>(i)]);
+  }
+  char* end = nullptr;
+  const long number = std::strtol(pageID.c_str() + 5, &end, 10);
+  if (!end || *end != '\0' || pageID.size() == 5) return nullptr;
+  const ControlID id{signature, static_cast<SInt32>(number)};
+  ControlRef control = nullptr;
+  return GetControlByID(dialog->window(), &id, &control) == 0 ? control : nullptr;
+}
+
+// Puts the focus into the field unless it has it.
+OSStatus Focus(PrintDialog* dialog, ControlRef field) {
+  if (vq::toolkit::FocusedField(dialog->window()) == field) return noErr;
+  return vq::toolkit::FocusField(field);
+}
+
+std::string Why(OSStatus status) {
+  if (status == errControlHiddenOrDisabled || status == errCouldntSetFocus) {
+    return "not available: the control is disabled";
+  }
+  return "refused with status " + std::to_string(status);
+}
+
+}  // namespace
+
+ActionResult ApplyAction(PrintDialog* dialog, const Json& action) {
+  std::string kind;
+  if (!action.is_object() || !StringMember(action, "action", &kind)) {
+    return Malformed("an action is an object with an \"action\" member");
+  }
+  if (kind == "state") return ActionResult{};
+  if (kind == "print") {
+    ActionResult result;
+    result.print = true;
+    return result;
+  }
+  if (kind == "cancel") {
+    ActionResult result;
+    result.cancel = true;
+    return result;
+  }
+  if (kind == "show") {
+    auto pane = action.find("pane");
+    if (pane == action.end() || !pane->is_number_integer() || *pane < 0 ||
+        *pane >= static_cast<long>(dialog->panes().size())) {
+      return Malformed("show needs the number of a pane");
+    }
+    DialogPane* target = dialog->panes()[pane->get<std::size_t>()].get();
+    if (target->initStatus != 0 || !target->prologued) return Refused("the pane is not available");
+    dialog->SwitchTo(target);
+    return ActionResult{};
+  }
+  if (kind == "choose") {
+    std::string keyword;
+    std::string choice;
+    if (!StringMember(action, "keyword", &keyword) || !StringMember(action, "choice", &choice)) {
+      return Malformed("choose needs a keyword and a choice");
+    }
+    std::string error;
+    if (!dialog->Choose({keyword, choice}, &error)) return Refused(error);
+    return ActionResult{};
+  }
+  if (kind == "radio") {
+    std::string id;
+    auto item = action.find("item");
+    if (!StringMember(action, "control", &id) || item == action.end() ||
+        !item->is_number_integer() || *item < 1 || *item > 255) {
+      return Malformed("radio needs a control and an item number");
+    }
+    ControlRef control = FindControl(dialog, id);
+    if (!control || KindOf(control) != ShownKind::kRadioGroup)
+      return Refused("no such radio group");
+    const OSStatus status =
+        vq::toolkit::ChooseRadioItem(control, static_cast<MenuItemIndex>(item->get<int>()));
+    return status == noErr ? ActionResult{} : Refused(Why(status));
+  }
+  if (kind == "focus" || kind == "key" || kind == "paste") {
+    // Every member is checked before anything is done.
+    std::string name;
+    std::string key;
+    std::string text;
+    bool shift = false;
+    if (!StringMember(action, "field", &name)) return Malformed(kind + " needs a field");
+    if (kind == "key") {
+      if (!StringMember(action, "key", &key) || key.empty()) return Malformed("key needs a key");
+      auto shiftMember = action.find("shift");
+      if (shiftMember != action.end() && !shiftMember->is_boolean()) {
+        return Malformed("shift is true or false");
+      }
+      shift = shiftMember != action.end() && shiftMember->get<bool>();
+    }
+    if (kind == "paste" && !StringMember(action, "text", &text)) {
+      return Malformed("paste needs a text");
+    }
+    ControlRef field = FindField(dialog, name);
+    if (!field) return Refused("no field " + name);
+    OSStatus status = Focus(dialog, field);
+    if (status != noErr) return Refused(Why(status));
+    if (kind == "key") {
+      if (const UInt8 named = NamedKey(key)) {
+        status = vq::toolkit::PressKey(dialog->window(), named, shift ? UInt32{shiftKey} : 0);
+      } else {
+        // One character (UTF-8) as the keyboard types it; the toolkit refuses invalid text.
+        status = vq::toolkit::TypeText(dialog->window(), key);
+        if (status == paramErr) return Malformed("key is not UTF-8 text");
+      }
+    } else if (kind == "paste") {
+      status = vq::toolkit::PutTextOnClipboard(text);
+      if (status == paramErr) return Malformed("the pasted text is not UTF-8");
+      if (status == noErr) status = vq::toolkit::PressKey(dialog->window(), 'v', cmdKey);
+    }
+    return status == noErr ? ActionResult{} : Refused(Why(status));
+  }
+  return Malformed("unknown action \"" + kind + "\"");
+}
+
+}  // namespace vq::host::web

@@ -1,0 +1,31 @@
+// vqdialog serve: the print dialog as a local web page. One server holds one dialog; it listens
+// on the loopback address only and answers only requests that carry its token, name its own
+// address and come from its own page.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "host/command-line.h"
+#include "host/job-runner.h"
+#include "host/print-dialog.h"
+
+namespace vq::host::web {
+
+struct ServeOptions {
+  int port = 0;         // 0: a free port
+  std::string pageDir;  // the folder of index.html, app.js and style.css
+  // Called once the dialog pressed Print successfully: stores the settings and runs the job.
+  // True with the outcome's text, or false with the reason.
+  std::function<bool(std::string* outcome)> finish;
+  // Called with the page's address once the server listens.
+  std::function<void(const std::string& address)> listening;
+};
+
+// Serves the dialog until the page says Print (and the job went out or failed) or Cancel.
+// False with a message when the server cannot start; true otherwise, with printed telling
+// whether the job went out.
+bool Serve(PrintDialog* dialog, const ServeOptions& options, bool* printed, std::string* error);
+
+}  // namespace vq::host::web
