@@ -54,6 +54,8 @@ bool Serve(PrintDialog* dialog, const ServeOptions& options, bool* printed, std:
   }
 
   httplib::Server server;
+  // Answers go out at once rather than waiting for the client's acknowledgement.
+  server.set_tcp_nodelay(true);
   const int port = options.port == 0
                        ? server.bind_to_any_port("127.0.0.1")
                        : (server.bind_to_port("127.0.0.1", options.port) ? options.port : -1);
