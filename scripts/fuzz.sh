@@ -12,7 +12,7 @@ target=${1:-all}
 seconds=${2:-60}
 build=build/fuzz
 targets=(filter-stream pjl-header property-list strings-file nib credentials-text
-         key-material-file)
+         key-material-file settings-file compiled-ppd web-action)
 
 if [ "$target" != all ] && [[ " ${targets[*]} " != *" $target "* ]]; then
   echo "unknown target $target; one of: ${targets[*]}" >&2
