@@ -12,6 +12,8 @@ packages=(
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libssl-dev python3-cryptography-vectors
+  # Python's JSON reader, the oracle of vqdialog's JSON in the dialog tests
+  python3
   clang-format clang-tidy
   # libFuzzer builds of the fuzz targets (scripts/fuzz.sh)
   clang libclang-rt-14-dev

@@ -49,6 +49,14 @@ void SwitchTo(_MyContextBlock* context, ControlRef control, SInt16 value) {
   MyRecordChoice(context, control);
 }
 
+// Removes the key of an empty field whatever its feature's state. A field is empty only when
+// the user cleared it (or it never had a value): with its feature switched off for want of
+// that field, its old value would otherwise stay, load back into the field and travel with
+// the next job that has the feature on.
+void RemoveKeyOfEmptyField(CFMutableDictionaryRef dict, ControlRef field, SInt32 id) {
+  if (field && IsEmptyEditText(field)) CFDictionaryRemoveValue(dict, Key(id));
+}
+
 // The login name of the user running the dialog: the session's login name, or, for a process
 // without one (a desktop session has no controlling terminal), the effective user's name in
 // the password database. Empty when neither is known.
@@ -122,6 +130,11 @@ OSStatus MySyncTicketFromPane(_MyContextBlock* context, CFMutableDictionaryRef d
     SaveEditText(dict, c.userNameField, Key(kUserNameID));
     SaveEditTextPassword(dict, c.userKeyField, Key(kUserKeyID), c.keySelector1, c.keySelector2);
   }
+  RemoveKeyOfEmptyField(dict, c.jobKeyField, kJobKeyID);
+  RemoveKeyOfEmptyField(dict, c.userNameField, kUserNameID);
+  RemoveKeyOfEmptyField(dict, c.userKeyField, kUserKeyID);
+  RemoveKeyOfEmptyField(dict, c.sectionNameField, kSectionNameID);
+  RemoveKeyOfEmptyField(dict, c.sectionKeyField, kSectionKeyID);
 
   // The login name is plain ASCII; a name that is not, or no name at all, is not written.
   ScopedCF<CFStringRef> login(

@@ -1,6 +1,7 @@
-// vqdialog's submit command against a throw-away cupsd: choices made in the panes reach the
-// PJL header and the PostScript that the queue's backend receives, every job option reaches
-// the filter with the text the dialog gave it, and refusals end with a message and status 1.
+// vqdialog's submit command against a throw-away cupsd: choices made in the panes and keys
+// typed in the Security pane reach the PJL header and the PostScript that the queue's backend
+// receives, every job option reaches the filter with the text the dialog gave it, and refusals
+// end with a message and status 1.
 #include <cups/cups.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
@@ -11,21 +12,27 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "tests/e2e/cups/cupsd-sandbox.h"
 #include "tests/e2e/cups/ipp-job.h"
 #include "tests/e2e/cups/run-command.h"
 #include "tests/e2e/cups/shared-queue.h"
+#include "tests/e2e/support/envelope-oracle.h"
+#include "tests/e2e/support/pjl-lines.h"
 
 namespace vq::e2e {
 namespace {
 
 namespace fs = std::filesystem;
+using vq::e2e::PjlLineValue;
+using vq::e2e::TestKeyMaterial;
 
 const fs::path kDataDir = CupsTestDataDir();
 const fs::path kDocument = kDataDir / "two-pages.ps";
@@ -188,6 +195,47 @@ TEST_F(VqdialogSubmitTest, EveryOptionReachesTheFilterWithItsText) {
   for (const auto& [name, value] : expected) {
     ASSERT_TRUE(received.contains(name)) << name << "\n" << argument;
     EXPECT_EQ(received.at(name), value) << name;
+  }
+}
+
+// Fields typed in the Security pane reach the queue's backend. The filter under the scheduler
+// passes envelopes on without opening them, so only vqdialog is given the test's key material,
+// and the test opens what the backend received with OpenSSL.
+TEST_F(VqdialogSubmitTest, TypedSecurityFieldsReachTheBackend) {
+  const TestKeyMaterial material(4410);
+  char pattern[] = "/tmp/vq-submit-keys-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const fs::path dir = pattern;
+  ASSERT_TRUE(material.WriteFile(dir / "KeyMaterial.plist"));
+  setenv("VQ_T4410_KEY_MATERIAL", (dir / "KeyMaterial.plist").c_str(), 1);
+  setenv("VQ_T4410_PREFERENCES", (dir / "preferences.plist").c_str(), 1);
+  const int id = Submit({"--choose",    "PrintModeT4410=Hold",
+                         "--choose",    "VQSecurePrintT4410=True",
+                         "--type",      "secureKey=Job-4410",
+                         "--choose",    "VQAuthenticationT4410=True",
+                         "--user-type", "private",
+                         "--type",      "userName=Ann \"A\" Lee",
+                         "--type",      "userKey=Pass1234word",
+                         "--choose",    "VQSectionManagementT4410=True",
+                         "--type",      "sectionName=Sales01",
+                         "--type",      "sectionKey=Acct-42"});
+  unsetenv("VQ_T4410_KEY_MATERIAL");
+  unsetenv("VQ_T4410_PREFERENCES");
+  fs::remove_all(dir);
+  const std::string stream = Received(id);
+
+  EXPECT_EQ(PjlLineValue(stream, "@PJL SET HOLD = "), "VQHOLD") << stream.substr(0, 800);
+  EXPECT_EQ(PjlLineValue(stream, "@PJL SET VQUSERNAME = "), "Ann A Lee");
+  EXPECT_EQ(PjlLineValue(stream, "@PJL SET VQSECTIONNAME = "), "Sales01");
+  // The job key takes any ASCII character, a section key letters and digits only.
+  const std::pair<const char*, const char*> keys[] = {{"@PJL SET HOLDKEY2 = ", "Job-4410"},
+                                                      {"@PJL SET VQUSERKEY2 = ", "Pass1234word"},
+                                                      {"@PJL SET VQSECTIONKEY2 = ", "Acct42"}};
+  for (const auto& [prefix, key] : keys) {
+    const std::optional<std::string> line = PjlLineValue(stream, prefix);
+    ASSERT_TRUE(line) << prefix << "\n" << stream.substr(0, 800);
+    EXPECT_EQ(*line, material.Envelope(key)) << prefix;
+    EXPECT_EQ(material.Open(*line), key) << prefix;
   }
 }
 

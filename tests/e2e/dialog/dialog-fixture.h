@@ -3,9 +3,15 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "host/pane-view.h"
 #include "host/print-dialog.h"
@@ -15,6 +21,42 @@ namespace vq::host::testing {
 inline const std::string kProjectPpd = VQ_TEST_PPD;
 inline const std::string kPlugins = VQ_TEST_PLUGINS;
 inline const std::string kData = VQ_TEST_DATA;
+
+// What a run of the vqdialog program gave.
+struct Outcome {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+// A whole file's bytes; empty when it cannot be read.
+inline std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Runs the built vqdialog with args, its standard output and error kept in files of dir.
+inline Outcome RunVqdialog(const std::vector<std::string>& args, const std::string& dir) {
+  const std::string out = dir + "/stdout", err = dir + "/stderr";
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (!std::freopen(out.c_str(), "w", stdout) || !std::freopen(err.c_str(), "w", stderr)) {
+      _exit(127);
+    }
+    std::vector<char*> argv;
+    std::vector<std::string> copy = args;
+    copy.insert(copy.begin(), VQ_TEST_VQDIALOG);
+    for (std::string& arg : copy) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(out), ReadFile(err)};
+}
 
 // A dialog opened with options on ppd, with the options' choices made in order; fails the
 // test when it cannot be opened or a choice is refused.

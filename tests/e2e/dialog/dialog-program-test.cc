@@ -15,12 +15,6 @@
 namespace vq::host::testing {
 namespace {
 
-struct Outcome {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
 class DialogProgram : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -30,33 +24,10 @@ class DialogProgram : public ::testing::Test {
   }
   void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
 
-  static std::string Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
+  static std::string Read(const std::string& path) { return ReadFile(path); }
 
   // Runs vqdialog with args, capturing its outputs.
-  Outcome Dialog(const std::vector<std::string>& args) {
-    const std::string out = dir_ + "/stdout", err = dir_ + "/stderr";
-    const pid_t pid = fork();
-    if (pid == 0) {
-      if (!std::freopen(out.c_str(), "w", stdout) || !std::freopen(err.c_str(), "w", stderr)) {
-        _exit(127);
-      }
-      std::vector<char*> argv;
-      std::vector<std::string> copy = args;
-      copy.insert(copy.begin(), VQ_TEST_VQDIALOG);
-      for (std::string& arg : copy) argv.push_back(arg.data());
-      argv.push_back(nullptr);
-      execv(argv[0], argv.data());
-      _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Read(out), Read(err)};
-  }
+  Outcome Dialog(const std::vector<std::string>& args) { return RunVqdialog(args, dir_); }
 
   std::string dir_;
 };
