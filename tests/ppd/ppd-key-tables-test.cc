@@ -131,5 +131,27 @@ TEST(PpdIdentityTest, SendsCupsPostScriptThroughVQFilterOnly) {
   EXPECT_EQ(ppdFindAttr(ppd.get(), "cupsFilter", nullptr), nullptr);
 }
 
+// Options that PostScript has a standard page-device key for use it: offset stacking jogs the
+// output, output trays name their output type; the automatic tray leaves the choice to the
+// printer.
+TEST(PageDeviceTest, OffsetAndOutputTraysUseTheStandardKeys) {
+  PpdPtr ppd = OpenT4410Ppd();
+  ASSERT_NE(ppd, nullptr);
+  const struct {
+    const char* option;
+    const char* choice;
+    const char* code;
+  } cases[] = {{"Offset", "False", "<</Jog 0>>setpagedevice"},
+               {"Offset", "True", "<</Jog 3>>setpagedevice"},
+               {"OutputBin", "Auto", ""},
+               {"OutputBin", "TopTray", "<</OutputType (TopTray)>>setpagedevice"},
+               {"OutputBin", "FinisherTray", "<</OutputType (FinisherTray)>>setpagedevice"}};
+  for (const auto& c : cases) {
+    const ppd_choice_t* choice = ppdFindChoice(ppdFindOption(ppd.get(), c.option), c.choice);
+    ASSERT_NE(choice, nullptr) << c.option << " " << c.choice;
+    EXPECT_STREQ(choice->code ? choice->code : "", c.code) << c.option << " " << c.choice;
+  }
+}
+
 }  // namespace
 }  // namespace vq::ppdtest
