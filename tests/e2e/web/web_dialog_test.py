@@ -143,6 +143,7 @@ class PageTest(unittest.TestCase):
 
     def tab(self, title):
         self.driver.find_element(By.CSS_SELECTOR, '[data-pane="%s"]' % title).click()
+        self.settle()
         self.wait.until(lambda d: d.find_element(
             By.CSS_SELECTOR, '[data-pane="%s"]' % title).get_attribute("aria-selected") == "true")
 
@@ -150,6 +151,7 @@ class PageTest(unittest.TestCase):
         select = Select(self.driver.find_element(By.CSS_SELECTOR, 'select[data-keyword="%s"]'
                                                  % keyword))
         select.select_by_value(choice)
+        self.settle()
         self.wait.until(lambda d: Select(d.find_element(
             By.CSS_SELECTOR, 'select[data-keyword="%s"]' % keyword)).first_selected_option
             .get_attribute("value") == choice)
@@ -158,6 +160,7 @@ class PageTest(unittest.TestCase):
         box = self.driver.find_element(By.CSS_SELECTOR, 'input[data-keyword="%s"]' % keyword)
         before = box.is_selected()
         box.click()
+        self.settle()
         self.wait.until(lambda d: d.find_element(
             By.CSS_SELECTOR, 'input[data-keyword="%s"]' % keyword).is_selected() != before)
 
@@ -206,6 +209,7 @@ class PageTest(unittest.TestCase):
         self.assertEqual(key.get_attribute("value"), "*" * 8)  # é and the ninth byte dropped
         self.tick("VQAuthenticationT4410")
         self.driver.find_element(By.CSS_SELECTOR, 'input[type="radio"][value="2"]').click()
+        self.settle()
         self.wait.until(lambda d: self.field("userName").is_enabled())
         # Print with the user name empty: the alert, and no output.
         self.driver.find_element(By.ID, "print").click()
