@@ -56,7 +56,9 @@ StreamResult StreamJob(JobInput& input, std::FILE* out,
                        const std::function<void(std::FILE*)>& write_header) {
   char line[kLineBufferSize];
   std::size_t count = kLineBufferSize;
-  if (psgets(line, &count, input) == nullptr) return StreamResult::kEmptyInput;
+  if (psgets(line, &count, input) == nullptr) {
+    return input.error() != 0 ? StreamResult::kReadError : StreamResult::kEmptyInput;
+  }
 
   const bool has_prologue = StartsWith(line, count, kUELPJL);
   std::fprintf(out, "%s\n", kUELPJL);
@@ -70,9 +72,10 @@ StreamResult StreamJob(JobInput& input, std::FILE* out,
     std::fprintf(out, "%s\n", kPJLEnterPostScript);
     if (!IsBarePJLLine(line, count)) WriteLine(line, count, out);
     PassBody(input, line, out);
+    if (input.error() != 0) return StreamResult::kReadError;
     std::fputs(kUEL, out);
   }
-  return StreamResult::kDone;
+  return input.error() != 0 ? StreamResult::kReadError : StreamResult::kDone;
 }
 
 }  // namespace vqfilter

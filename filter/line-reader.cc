@@ -18,7 +18,9 @@ bool JobInput::Fill() {
       return true;
     }
     if (got < 0 && errno == EINTR) continue;
-    // End of input; a read error also ends the job, as nothing more can be read.
+    // End of input, or a read error: nothing more can be read. The error is kept so that
+    // the job is not taken for complete.
+    if (got < 0) error_ = errno;
     ended_ = true;
   }
   return false;

@@ -19,14 +19,20 @@ class JobInput {
   // True once the input has ended and every buffered byte was consumed.
   bool AtEnd();
 
+  // The errno of the read that failed and ended the input, or 0 when it ended normally or
+  // has not ended.
+  int error() const { return error_; }
+
  private:
   friend char* psgets(char* buffer, std::size_t* size, JobInput& input);
 
-  // Makes at least one byte available; false at the end of input (or on a read error).
+  // Makes at least one byte available; false at the end of input or on a read error, which
+  // is kept in error_.
   bool Fill();
 
   int fd_;
   bool ended_ = false;
+  int error_ = 0;
   std::size_t pos_ = 0;
   std::size_t len_ = 0;
   unsigned char buf_[64 * 1024];

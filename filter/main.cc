@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "filter/job-stream.h"
@@ -95,9 +96,15 @@ int main(int argc, char* argv[]) {
   const vqfilter::StreamResult result = vqfilter::StreamJob(input, stdout, [&](std::FILE* out) {
     vqfilter::WritePJLHeader(header_options.count(), header_options.options(), job, out);
   });
+  std::fflush(stdout);
+  if (result == vqfilter::StreamResult::kReadError) {
+    // The job is incomplete: a failed filter makes CUPS stop the job instead of finishing it.
+    std::fprintf(stderr, "ERROR: unable to read print file %s: %s\n",
+                 argc == 7 ? argv[6] : "(standard input)", std::strerror(input.error()));
+    return 1;
+  }
   if (result == vqfilter::StreamResult::kEmptyInput) {
     std::fputs("ERROR: Empty print file!\n", stderr);
   }
-  std::fflush(stdout);
   return 0;
 }

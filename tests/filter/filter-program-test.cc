@@ -1,11 +1,14 @@
 // Whole-program tests: the built VQFilter run on small job files, output compared byte for byte.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <ostream>
 #include <sstream>
@@ -46,12 +49,22 @@ class FilterProgram : public testing::Test {
   // and stdin_data on standard input.
   Result Filter(const std::vector<std::string>& args, const char* ppd = FILTER_TEST_PPD,
                 const std::string& stdin_data = "") {
-    const std::string in_path = dir_ + "/stdin", out_path = dir_ + "/stdout",
-                      err_path = dir_ + "/stderr";
+    const std::string in_path = dir_ + "/stdin";
     std::ofstream(in_path, std::ios::binary) << stdin_data;
+    const int in = open(in_path.c_str(), O_RDONLY | O_CLOEXEC);
+    const Result run = FilterFrom(in, args, ppd);
+    close(in);
+    return run;
+  }
+
+  // Runs VQFilter with args and the PPD named by ppd (unset when null), reading standard
+  // input from the descriptor in.
+  Result FilterFrom(int in, const std::vector<std::string>& args,
+                    const char* ppd = FILTER_TEST_PPD) {
+    const std::string out_path = dir_ + "/stdout", err_path = dir_ + "/stderr";
     const pid_t pid = fork();
     if (pid == 0) {
-      dup2(open(in_path.c_str(), O_RDONLY), 0);
+      dup2(in, 0);
       dup2(open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 1);
       dup2(open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 2);
       if (ppd) {
@@ -179,12 +192,59 @@ TEST_F(FilterProgram, ForgedTitleGivesOnlyTheHeaderLinesTheOptionsCallFor) {
                          kEnter + "%!PS\n" + kUEL);
 }
 
+// A read error after part of the job was read: the bytes before it have passed (the stream
+// cannot take them back), but the job is not closed as complete and the filter fails.
+struct HalfwayCase {
+  const char* name;
+  std::string before_error;  // the bytes that arrive before the error
+  std::string passed;        // what the filter writes of them
+};
+
+void PrintTo(const HalfwayCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class FilterReadError : public FilterProgram, public testing::WithParamInterface<HalfwayCase> {};
+
+TEST_P(FilterReadError, StopsTheJobAndFails) {
+  const HalfwayCase& c = GetParam();
+  // A stream socket whose peer closes with data of its own unread: the reader gets the bytes
+  // already sent and then ECONNRESET, a read error in the middle of the job.
+  int ends[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
+  ASSERT_EQ(write(ends[1], c.before_error.data(), c.before_error.size()),
+            static_cast<ssize_t>(c.before_error.size()));
+  ASSERT_EQ(write(ends[0], "x", 1), 1);
+  close(ends[1]);
+  const Result run = FilterFrom(ends[0], {"1", "alice", "", "1", ""});
+  close(ends[0]);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "ERROR: unable to read print file (standard input): " +
+                         std::string(std::strerror(ECONNRESET)) + "\n");
+  EXPECT_EQ(run.out, c.passed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FilterReadError,
+    testing::Values(HalfwayCase{"InTheBody",
+                                "%!PS\n" + std::string(5000, 'x') + "\n0 0 10 10 ESPrs\n",
+                                kUELPJL + kHeader + kEnter + "%!PS\n" + std::string(5000, 'x') +
+                                    "\n1.00 1.00 8.00 8.00 ESPrs\r\n"},
+                    // Cut before the prologue's switch to PostScript: the header never comes.
+                    HalfwayCase{"InThePrologue", "\x1b%-12345X@PJL\n@PJL SET A = 1\n",
+                                kUELPJL + "@PJL SET A = 1\n"},
+                    HalfwayCase{"AtTheStart", "", ""}),
+    [](const testing::TestParamInfo<HalfwayCase>& param) { return param.param.name; });
+
+// What the job file argument names.
+enum class JobFile { kEmpty, kMissing, kDirectory };
+
 struct FailureCase {
   const char* name;
   int arg_count;  // arguments after the program name
   const char* ppd;
-  bool job_exists;
-  std::string stderr_start;
+  JobFile job;
+  std::string stderr_start;  // "{job}" stands for the job file's path
   int status;
 };
 
@@ -198,27 +258,38 @@ class FilterFailure : public FilterProgram, public testing::WithParamInterface<F
 TEST_P(FilterFailure, ReportsAndWritesNothing) {
   const FailureCase& c = GetParam();
   std::vector<std::string> args{"1", "alice", "title", "1", ""};
-  args.push_back(c.job_exists ? WriteJob("") : dir_ + "/missing.ps");
+  const std::string job = c.job == JobFile::kEmpty     ? WriteJob("")
+                          : c.job == JobFile::kMissing ? dir_ + "/missing.ps"
+                                                       : dir_;
+  args.push_back(job);
   args.resize(static_cast<std::size_t>(c.arg_count));
+  std::string expected = c.stderr_start;
+  if (const std::size_t at = expected.find("{job}"); at != std::string::npos) {
+    expected.replace(at, 5, job);
+  }
   const Result run = Filter(args, c.ppd);
   EXPECT_EQ(run.status, c.status);
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err.substr(0, c.stderr_start.size()), c.stderr_start) << run.err;
+  EXPECT_EQ(run.err.substr(0, expected.size()), expected) << run.err;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, FilterFailure,
     testing::Values(
-        FailureCase{"FiveArguments", 4, FILTER_TEST_PPD, true,
+        FailureCase{"FiveArguments", 4, FILTER_TEST_PPD, JobFile::kEmpty,
                     "ERROR: VQFilter job-id user title copies options [file]\n", 1},
-        FailureCase{"EightArguments", 7, FILTER_TEST_PPD, true,
+        FailureCase{"EightArguments", 7, FILTER_TEST_PPD, JobFile::kEmpty,
                     "ERROR: VQFilter job-id user title copies options [file]\n", 1},
-        FailureCase{"UnreadableJob", 6, FILTER_TEST_PPD, false,
+        FailureCase{"UnreadableJob", 6, FILTER_TEST_PPD, JobFile::kMissing,
                     "ERROR: unable to open print file.: No such file or directory\n", 1},
-        FailureCase{"MissingPPD", 6, "/nonexistent.ppd", true,
+        FailureCase{"MissingPPD", 6, "/nonexistent.ppd", JobFile::kEmpty,
                     "ERROR: ppeOpenFile(/nonexistent.ppd)\n", 0},
-        FailureCase{"UnsetPPD", 6, nullptr, true, "ERROR: ppeOpenFile()\n", 0},
-        FailureCase{"EmptyJob", 6, FILTER_TEST_PPD, true, "ERROR: Empty print file!\n", 0}),
+        FailureCase{"UnsetPPD", 6, nullptr, JobFile::kEmpty, "ERROR: ppeOpenFile()\n", 0},
+        FailureCase{"EmptyJob", 6, FILTER_TEST_PPD, JobFile::kEmpty, "ERROR: Empty print file!\n",
+                    0},
+        // A job file that opens but cannot be read is a failed job, not an empty one.
+        FailureCase{"JobIsAFolder", 6, FILTER_TEST_PPD, JobFile::kDirectory,
+                    "ERROR: unable to read print file {job}: Is a directory\n", 1}),
     [](const testing::TestParamInfo<FailureCase>& param) { return param.param.name; });
 
 }  // namespace

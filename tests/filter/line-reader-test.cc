@@ -1,8 +1,11 @@
 // The line reader: line ends, the 1023-byte limit and what crosses it, zero bytes.
 #include "filter/line-reader.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <ostream>
 #include <string>
@@ -77,6 +80,35 @@ TEST(LineReader, CrossesReadBufferBoundaries) {
     expected.push_back(line);
   }
   EXPECT_EQ(ReadLines(data), expected);
+}
+
+TEST(LineReader, EndOfInputIsNoError) {
+  std::FILE* file = std::tmpfile();
+  std::fputs("one\n", file);
+  std::rewind(file);
+  JobInput input(fileno(file));
+  char buffer[kLineBufferSize];
+  std::size_t size = sizeof buffer;
+  EXPECT_NE(psgets(buffer, &size, input), nullptr);
+  size = sizeof buffer;
+  EXPECT_EQ(psgets(buffer, &size, input), nullptr);
+  EXPECT_TRUE(input.AtEnd());
+  EXPECT_EQ(input.error(), 0);
+  std::fclose(file);
+}
+
+TEST(LineReader, ReadErrorEndsTheInputAndIsKept) {
+  // A folder opens for reading, but read() refuses it.
+  const int fd = open("/", O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  JobInput input(fd);
+  char buffer[kLineBufferSize];
+  std::size_t size = sizeof buffer;
+  EXPECT_EQ(psgets(buffer, &size, input), nullptr);
+  EXPECT_EQ(size, 0u);
+  EXPECT_TRUE(input.AtEnd());
+  EXPECT_EQ(input.error(), EISDIR);
+  close(fd);
 }
 
 }  // namespace
