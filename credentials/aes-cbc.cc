@@ -27,27 +27,29 @@ void StoreBlock(const uint32_t* words, uint8_t* bytes) {
 void VQ_MES_AES_cbc_encrypt_com(const VQAesKeySchedule* schedule, uint8_t* output,
                                 const uint8_t* input, uint32_t length, uint8_t* vector,
                                 VQAesBlockRoutine block) {
-  uint32_t chain[4];
+  // words holds plaintext and chain plaintext mixed with the vector: both are wiped at the end.
+  uint32_t chain[4], words[4];
   LoadBlock(vector, chain);
   for (uint32_t offset = 0; length - offset >= kBlockSize && offset < length;
        offset += kBlockSize) {
-    uint32_t words[4];
     LoadBlock(input + offset, words);
     for (int i = 0; i < 4; ++i) chain[i] ^= words[i];
     block(schedule, chain);
     StoreBlock(chain, output + offset);
   }
   StoreBlock(chain, vector);
+  VQSecureZero(words, sizeof words);
+  VQSecureZero(chain, sizeof chain);
 }
 
 void VQ_MES_AES_cbc_decrypt_com(const VQAesKeySchedule* schedule, uint8_t* output,
                                 const uint8_t* input, uint32_t length, uint8_t* vector,
                                 VQAesBlockRoutine block) {
-  uint32_t chain[4];
+  // words holds each decrypted block: it is wiped at the end.
+  uint32_t chain[4], cipher[4], words[4];
   LoadBlock(vector, chain);
   for (uint32_t offset = 0; length - offset >= kBlockSize && offset < length;
        offset += kBlockSize) {
-    uint32_t cipher[4], words[4];
     LoadBlock(input + offset, cipher);
     for (int i = 0; i < 4; ++i) words[i] = cipher[i];
     block(schedule, words);
@@ -56,6 +58,7 @@ void VQ_MES_AES_cbc_decrypt_com(const VQAesKeySchedule* schedule, uint8_t* outpu
     for (int i = 0; i < 4; ++i) chain[i] = cipher[i];
   }
   StoreBlock(chain, vector);
+  VQSecureZero(words, sizeof words);
 }
 
 void VQ_MES_AES_CBC_Encrypt(uint8_t* data, uint32_t length, uint8_t fill, const uint8_t* key,

@@ -4,6 +4,7 @@
 
 #include "credentials/aes-tables.h"
 #include "credentials/byte-order.h"
+#include "credentials/secure-zero.h"
 
 using vq::credentials::LoadBigEndian;
 using vq::credentials::aes::kDecryptTables;
@@ -16,6 +17,12 @@ namespace {
 
 constexpr uint32_t Byte(uint32_t word, int index) {
   return (word >> (24 - 8 * index)) & 0xff;
+}
+
+// True when the record's round count keeps every round key it implies inside the schedule.
+// A record set_key refused holds whatever it held before, so the count is never trusted.
+bool HasUsableRounds(const VQAesKeySchedule* schedule) {
+  return schedule->rounds >= 2 && schedule->rounds <= 14;
 }
 
 // SubBytes on each byte of a word.
@@ -103,6 +110,7 @@ int VQ_MES_AES_set_key(VQAesKeySchedule* schedule, const uint8_t* key, uint32_t 
 }
 
 void VQ_MES_AES_convert_key(VQAesKeySchedule* schedule) {
+  if (!HasUsableRounds(schedule)) return;  // not an expanded key: the record stays as it is
   uint32_t* w = schedule->round_keys;
   for (uint32_t i = 4; i < 4 * schedule->rounds; ++i) w[i] = InvMixColumn(w[i]);
 }
@@ -110,7 +118,7 @@ void VQ_MES_AES_convert_key(VQAesKeySchedule* schedule) {
 void VQ_MES_AES_encrypt(const VQAesKeySchedule* schedule, uint32_t* block) {
   const uint32_t* rk = schedule->round_keys;
   const uint32_t rounds = schedule->rounds;
-  if (rounds < 2 || rounds > 14) return;  // not an expanded key: the block stays as it is
+  if (!HasUsableRounds(schedule)) return;  // not an expanded key: the block stays as it is
   uint32_t s[4] = {block[0] ^ rk[0], block[1] ^ rk[1], block[2] ^ rk[2], block[3] ^ rk[3]};
   uint32_t t[4];
   // Two rounds per pass (10, 12 and 14 are even), the last of them without column mixing.
@@ -124,12 +132,15 @@ void VQ_MES_AES_encrypt(const VQAesKeySchedule* schedule, uint32_t* block) {
   block[1] = LastColumn(kSbox, t[1], t[2], t[3], t[0], rk[1]);
   block[2] = LastColumn(kSbox, t[2], t[3], t[0], t[1], rk[2]);
   block[3] = LastColumn(kSbox, t[3], t[0], t[1], t[2], rk[3]);
+  // The intermediate states are the block mixed with key words.
+  VQSecureZeroWords(s, 4);
+  VQSecureZeroWords(t, 4);
 }
 
 void VQ_MES_AES_decrypt(const VQAesKeySchedule* schedule, uint32_t* block) {
   const uint32_t* rk = schedule->round_keys;
   const uint32_t rounds = schedule->rounds;
-  if (rounds < 2 || rounds > 14) return;  // not an expanded key: the block stays as it is
+  if (!HasUsableRounds(schedule)) return;  // not an expanded key: the block stays as it is
   const uint32_t* last = rk + 4 * rounds;
   uint32_t s[4] = {block[0] ^ last[0], block[1] ^ last[1], block[2] ^ last[2], block[3] ^ last[3]};
   uint32_t t[4];
@@ -143,4 +154,6 @@ void VQ_MES_AES_decrypt(const VQAesKeySchedule* schedule, uint32_t* block) {
   block[1] = LastColumn(kInverseSbox, t[1], t[0], t[3], t[2], rk[1]);
   block[2] = LastColumn(kInverseSbox, t[2], t[1], t[0], t[3], rk[2]);
   block[3] = LastColumn(kInverseSbox, t[3], t[2], t[1], t[0], rk[3]);
+  VQSecureZeroWords(s, 4);
+  VQSecureZeroWords(t, 4);
 }

@@ -18,7 +18,9 @@ using VQAesBlockRoutine = void (*)(const VQAesKeySchedule* schedule, uint32_t* b
 // and leaves schedule unfilled.
 int VQ_MES_AES_set_key(VQAesKeySchedule* schedule, const uint8_t* key, uint32_t key_length);
 
-// Turns an expanded encryption key in place into the key of the equivalent inverse cipher.
+// Turns an expanded encryption key in place into the key of the equivalent inverse cipher. A
+// record whose round count is not 2 to 14 (for example a zeroed one set_key refused) is left
+// as it is.
 void VQ_MES_AES_convert_key(VQAesKeySchedule* schedule);
 
 // Encrypts four block words in place with an expanded key.

@@ -58,8 +58,10 @@ void PackBlock(uint32_t* block, const uint8_t* bytes) {
 
 void sha256_block(VQSha256Context* context, const uint32_t* words, uint32_t length) {
   uint32_t* h = context->state;
+  // The message schedule holds the message words (key material, passwords) and words derived
+  // from them; it is wiped when the blocks are done.
+  uint32_t w[64];
   for (uint32_t block = 0; block < length / 64; ++block, words += 16) {
-    uint32_t w[64];
     for (int t = 0; t < 16; ++t) w[t] = words[t];
     for (int t = 16; t < 64; ++t) {
       const uint32_t s0 = Rotr(w[t - 15], 7) ^ Rotr(w[t - 15], 18) ^ (w[t - 15] >> 3);
@@ -87,6 +89,7 @@ void sha256_block(VQSha256Context* context, const uint32_t* words, uint32_t leng
     h[6] += g;
     h[7] += k;
   }
+  VQSecureZero(w, sizeof w);
 }
 
 void VQ_MES_SHA256_Init(VQSha256Context* context) {

@@ -80,6 +80,32 @@ TEST(CredentialsAes, KeyLengthsOtherThan16_24_32AreRefused) {
   }
 }
 
+TEST(CredentialsAes, RecordWithoutAUsableRoundCountIsLeftAlone) {
+  // A record set_key refused keeps whatever it held; its round count must not drive the
+  // conversion, the block operations, or writes past the schedule into what follows it.
+  struct Guarded {
+    VQAesKeySchedule schedule;
+    uint32_t after[64];
+  };
+  const Bytes key(20, 0x42);
+  for (uint32_t rounds : {0u, 1u, 15u, 16u, 60u, 0xA5A5A5A5u, 0xFFFFFFFFu}) {
+    Guarded record;
+    std::memset(&record, 0xA5, sizeof record);
+    ASSERT_EQ(VQ_MES_AES_set_key(&record.schedule, key.data(), 20), 1);
+    record.schedule.rounds = rounds;
+    Guarded before;
+    std::memcpy(&before, &record, sizeof record);
+    VQ_MES_AES_convert_key(&record.schedule);
+    EXPECT_EQ(std::memcmp(&record, &before, sizeof record), 0) << "rounds " << rounds;
+    const uint32_t given[4] = {1, 2, 3, 4};
+    uint32_t block[4] = {1, 2, 3, 4};
+    VQ_MES_AES_encrypt(&record.schedule, block);
+    EXPECT_EQ(std::memcmp(block, given, sizeof block), 0) << "rounds " << rounds;
+    VQ_MES_AES_decrypt(&record.schedule, block);
+    EXPECT_EQ(std::memcmp(block, given, sizeof block), 0) << "rounds " << rounds;
+  }
+}
+
 // SP 800-38A F.2.5 and F.2.6, CBC-AES256.
 const char kSpKey[] = "603deb1015ca71be2b73aef0857d77811f352c073b6108d72d9810a30914dff4";
 const char kSpVector[] = "000102030405060708090a0b0c0d0e0f";
