@@ -6,6 +6,7 @@
 #include "platform/cf/cf-string-object.h"
 #include "platform/cf/string-encoding.h"
 #include "platform/cf/system-script.h"
+#include "platform/cf/wipe.h"
 
 using vq::cf::MutableTextOf;
 using vq::cf::String;
@@ -121,24 +122,31 @@ void CFStringGetCharacters(CFStringRef text, CFRange range, UniChar* buffer) {
 Boolean CFStringGetCString(CFStringRef text, char* buffer, CFIndex bufferSize,
                            CFStringEncoding encoding) {
   if (vq::cf::As<String>(text) == nullptr || buffer == nullptr || bufferSize <= 0) return false;
-  std::optional<std::string> bytes = vq::cf::Encode(TextOf(text), encoding);
+  std::string bytes;
   // The terminator must fit too.
-  if (!bytes || static_cast<CFIndex>(bytes->size()) >= bufferSize) return false;
-  std::memcpy(buffer, bytes->data(), bytes->size());
-  buffer[bytes->size()] = '\0';
-  return true;
+  const bool fits = vq::cf::Encode(TextOf(text), encoding, &bytes) &&
+                    static_cast<CFIndex>(bytes.size()) < bufferSize;
+  if (fits) {
+    std::memcpy(buffer, bytes.data(), bytes.size());
+    buffer[bytes.size()] = '\0';
+  }
+  // Passwords come through here: no copy may stay in freed memory.
+  vq::cf::WipeBytes(bytes.data(), bytes.size());
+  return fits;
 }
 
 Boolean CFStringGetPascalString(CFStringRef text, StringPtr buffer, CFIndex bufferSize,
                                 CFStringEncoding encoding) {
   if (vq::cf::As<String>(text) == nullptr || buffer == nullptr || bufferSize <= 0) return false;
-  std::optional<std::string> bytes = vq::cf::Encode(TextOf(text), encoding);
-  if (!bytes || bytes->size() > 255 || static_cast<CFIndex>(bytes->size()) >= bufferSize) {
-    return false;
+  std::string bytes;
+  const bool fits = vq::cf::Encode(TextOf(text), encoding, &bytes) && bytes.size() <= 255 &&
+                    static_cast<CFIndex>(bytes.size()) < bufferSize;
+  if (fits) {
+    buffer[0] = static_cast<unsigned char>(bytes.size());
+    std::memcpy(buffer + 1, bytes.data(), bytes.size());
   }
-  buffer[0] = static_cast<unsigned char>(bytes->size());
-  std::memcpy(buffer + 1, bytes->data(), bytes->size());
-  return true;
+  vq::cf::WipeBytes(bytes.data(), bytes.size());
+  return fits;
 }
 
 // Every string keeps UTF-16 only, so no byte form is available without converting.
@@ -153,11 +161,16 @@ CFIndex CFStringGetBytes(CFStringRef text, CFRange range, CFStringEncoding encod
   CFIndex used = 0;
   CFIndex converted = 0;
   if (RangeInside(range, units.size()) && vq::cf::IsSupportedEncoding(encoding)) {
+    const size_t end = static_cast<size_t>(range.location + range.length);
+    // Reserved for the largest result (mark, text, a loss byte), so that no partial copy is
+    // left in a buffer given up for a larger one; wiped when done.
     std::string out;
+    out.reserve(static_cast<size_t>(range.length) *
+                    static_cast<size_t>(vq::cf::MaxBytesPerUnit(encoding)) +
+                2 * vq::cf::kMostBytesPerCodePoint);
     if (isExternalRepresentation && encoding == kCFStringEncodingUTF16) {
       vq::cf::EncodeCodePoint(0xFEFF, encoding, &out);
     }
-    const size_t end = static_cast<size_t>(range.location + range.length);
     size_t i = static_cast<size_t>(range.location);
     if (buffer != nullptr && static_cast<CFIndex>(out.size()) > maxBufLen) i = end;
     while (i < end) {
@@ -175,6 +188,7 @@ CFIndex CFStringGetBytes(CFStringRef text, CFRange range, CFStringEncoding encod
     }
     if (buffer != nullptr) std::memcpy(buffer, out.data(), out.size());
     used = static_cast<CFIndex>(out.size());
+    vq::cf::WipeBytes(out.data(), out.size());
   }
   if (usedBufLen != nullptr) *usedBufLen = used;
   return converted;

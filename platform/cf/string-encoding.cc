@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "platform/cf/cf-string-object.h"
+#include "platform/cf/wipe.h"
 
 namespace vq::cf {
 namespace {
@@ -245,7 +246,7 @@ bool EncodeCodePoint(char32_t code_point, CFStringEncoding encoding, std::string
   } else {
     units[0] = static_cast<UChar>(code_point);
   }
-  char bytes[16];
+  char bytes[kMostBytesPerCodePoint];
   UErrorCode status = U_ZERO_ERROR;
   const int32_t length = ucnv_fromUChars(converter, bytes, sizeof bytes, units, count, &status);
   if (U_FAILURE(status)) return false;
@@ -253,17 +254,27 @@ bool EncodeCodePoint(char32_t code_point, CFStringEncoding encoding, std::string
   return true;
 }
 
-std::optional<std::string> Encode(std::u16string_view text, CFStringEncoding encoding) {
-  if (!IsSupportedEncoding(encoding)) return std::nullopt;
-  std::string bytes;
-  bytes.reserve(text.size());
+bool Encode(std::u16string_view text, CFStringEncoding encoding, std::string* out) {
+  out->clear();
+  if (!IsSupportedEncoding(encoding)) return false;
+  // Room for the largest result at once, so that the bytes are not left behind in a buffer
+  // given up for a larger one; should an encoding ever need more, the old buffer is wiped.
+  out->reserve(text.size() * static_cast<size_t>(MaxBytesPerUnit(encoding)) +
+               kMostBytesPerCodePoint);
   for (size_t i = 0; i < text.size();) {
+    if (out->capacity() - out->size() < kMostBytesPerCodePoint) {
+      std::string larger;
+      larger.reserve(2 * out->capacity() + kMostBytesPerCodePoint);
+      larger.assign(*out);
+      WipeBytes(out->data(), out->size());
+      out->swap(larger);
+    }
     size_t units;
     const char32_t code_point = CodePointAt(text, i, &units);
-    if (!EncodeCodePoint(code_point, encoding, &bytes)) return std::nullopt;
+    if (!EncodeCodePoint(code_point, encoding, out)) return false;
     i += units;
   }
-  return bytes;
+  return true;
 }
 
 CFIndex MaxBytesPerUnit(CFStringEncoding encoding) {

@@ -23,8 +23,14 @@ std::optional<std::u16string> Decode(std::string_view bytes, CFStringEncoding en
 // when the encoding cannot represent it.
 bool EncodeCodePoint(char32_t code_point, CFStringEncoding encoding, std::string* out);
 
-// Encodes the whole text; nothing when one of its characters cannot be represented.
-std::optional<std::string> Encode(std::u16string_view text, CFStringEncoding encoding);
+// Most bytes EncodeCodePoint appends for one code point.
+inline constexpr size_t kMostBytesPerCodePoint = 16;
+
+// Encodes the whole text into out (output, its content replaced); false when one of its
+// characters cannot be represented, out then holding the bytes encoded so far. No copy of the
+// bytes is left in memory given back on the way, so a caller that wipes out when done leaves
+// none of a converted password behind.
+bool Encode(std::u16string_view text, CFStringEncoding encoding, std::string* out);
 
 // The code point starting at index and the number of UTF-16 units it takes (1 or 2); a lone
 // surrogate is returned as itself.

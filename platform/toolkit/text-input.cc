@@ -5,6 +5,7 @@
 
 #include "platform/cf/string-encoding.h"
 #include "platform/cf/system-script.h"
+#include "platform/cf/wipe.h"
 #include "platform/toolkit/edit-text-internal.h"
 #include "platform/toolkit/event-internal.h"
 #include "platform/toolkit/event.h"
@@ -80,8 +81,12 @@ OSStatus CommitInlineInput(WindowRef window, std::string_view utf8, ScriptCode s
   if (!field) return errNoKeyboardFocus;
   if (!VQFieldTakesInput(field)) return errControlHiddenOrDisabled;
   // An input method writes only what its script has, and a field that requires the Roman
-  // script takes no input method of another.
-  if (!vq::cf::Encode(*text, encoding) ||
+  // script takes no input method of another. The encoded bytes (the text may be a password)
+  // are only looked at, and wiped.
+  std::string encoded;
+  const bool in_script = vq::cf::Encode(*text, encoding, &encoded);
+  vq::cf::WipeBytes(encoded.data(), encoded.size());
+  if (!in_script ||
       (field->edit->keyScript == kControlKeyScriptBehaviorRequiresRoman && script != smRoman)) {
     return errTextNotInScript;
   }
