@@ -2,13 +2,16 @@
 // The whole file is checked before anything is taken, so no envelope uses half-read material.
 #include "credentials/key-material-file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <pugixml.hpp>
 
+#include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <set>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
 #include "credentials/plist-scalars.h"
@@ -202,24 +205,78 @@ bool ReadDocument(const pugi::xml_document& document, VQKeyMaterial* material,
   return true;
 }
 
+// Closes a file descriptor on every way out.
+struct FileCloser {
+  int fd;
+  ~FileCloser() { close(fd); }
+};
+
+// The whole text of a key-material file, in one buffer of the largest size allowed (so that a
+// file that grows while it is read is caught) that is wiped when it goes.
+struct FileText {
+  std::vector<char> bytes = std::vector<char>(kVQKeyMaterialFileMaxSize + 1);
+  size_t size = 0;
+
+  FileText() = default;
+  FileText(const FileText&) = delete;
+  FileText& operator=(const FileText&) = delete;
+  ~FileText() { VQSecureZero(bytes.data(), bytes.size()); }
+
+  // Reads fd to its end; false with a reason in message (output).
+  bool ReadFrom(int fd, std::string* message) {
+    while (size < bytes.size()) {
+      const ssize_t got = read(fd, bytes.data() + size, bytes.size() - size);
+      if (got == 0) return true;
+      if (got < 0) {
+        if (errno == EINTR) continue;
+        *message = std::strerror(errno);
+        return false;
+      }
+      size += static_cast<size_t>(got);
+    }
+    *message = "larger than " + std::to_string(kVQKeyMaterialFileMaxSize) + " bytes";
+    return false;
+  }
+};
+
 }  // namespace
 
 VQKeyMaterialFileResult VQReadKeyMaterialFile(const char* path, VQKeyMaterial* material,
                                               std::string* message) {
   message->clear();
-  std::error_code error;
-  const std::filesystem::file_status status = std::filesystem::status(path, error);
-  if (status.type() == std::filesystem::file_type::not_found) return kVQKeyMaterialFileMissing;
-  if (error) {
-    *message = std::string(path) + ": " + error.message();
+  // Opened once, and the open file checked: whatever is at the path when it is opened is what
+  // is read. Without blocking, so that a FIFO put there cannot hold up the dialog.
+  const int fd = open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return kVQKeyMaterialFileMissing;
+    *message = std::string(path) + ": " + std::strerror(errno);
     return kVQKeyMaterialFileMalformed;
   }
-  if (status.type() != std::filesystem::file_type::regular) {
+  const FileCloser closer{fd};
+  struct stat status {};
+  if (fstat(fd, &status) != 0) {
+    *message = std::string(path) + ": " + std::strerror(errno);
+    return kVQKeyMaterialFileMalformed;
+  }
+  if (!S_ISREG(status.st_mode)) {
     *message = std::string(path) + ": not a regular file";
     return kVQKeyMaterialFileMalformed;
   }
+  if (status.st_size > static_cast<off_t>(kVQKeyMaterialFileMaxSize)) {
+    *message =
+        std::string(path) + ": larger than " + std::to_string(kVQKeyMaterialFileMaxSize) + " bytes";
+    return kVQKeyMaterialFileMalformed;
+  }
+
+  // The text holds the material: parsed in place (no copy inside the parser) and wiped.
+  FileText text;
+  if (!text.ReadFrom(fd, message)) {
+    *message = std::string(path) + ": " + *message;
+    return kVQKeyMaterialFileMalformed;
+  }
   pugi::xml_document document;
-  const pugi::xml_parse_result parsed = document.load_file(path);
+  const pugi::xml_parse_result parsed = document.load_buffer_inplace(
+      text.bytes.data(), text.size, pugi::parse_default, pugi::encoding_utf8);
   if (!parsed) {
     *message = std::string(path) + ": not well-formed XML (" + parsed.description() + " at byte " +
                std::to_string(parsed.offset) + ")";

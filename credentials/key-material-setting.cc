@@ -46,7 +46,12 @@ bool TryFile(Setting& setting, const std::string& path) {
   }
   setting.source = kVQKeyMaterialRefused;
   setting.material = nullptr;
-  setting.description = "key-material file refused, passwords are not encrypted: " + message;
+  // No envelope is made or read while the file is refused: passwords can be neither stored
+  // nor sent, and nothing is encrypted with material the administrator did not mean.
+  setting.description =
+      "key-material file refused, no password envelope is made or read until it is fixed or "
+      "removed: " +
+      message;
   std::fprintf(stderr, "ERROR: %s\n", setting.description.c_str());
   return true;
 }

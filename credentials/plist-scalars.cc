@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <optional>
+#include <utility>
 
 #include "platform/cf/base64.h"
 
@@ -36,7 +37,8 @@ bool ParsePlistData(std::string_view text, std::vector<uint8_t>* bytes) {
   if (symbols % 4 != 0) return false;
   std::optional<std::vector<unsigned char>> decoded = vq::cf::Base64Decode(text);
   if (!decoded) return false;
-  bytes->assign(decoded->begin(), decoded->end());
+  // Moved, not copied: the caller wipes the one buffer that holds the decoded bytes.
+  *bytes = std::move(*decoded);
   return true;
 }
 

@@ -12,7 +12,8 @@ namespace vq::credentials {
 bool ParsePlistUnsigned(std::string_view text, uint32_t* value);
 
 // Decodes the Base64 text of a <data> element (white space allowed anywhere, padding required)
-// into bytes; false when the text is not Base64.
+// into bytes (output; the decoding's own buffer, which the caller wipes when it holds key
+// material); false when the text is not Base64.
 bool ParsePlistData(std::string_view text, std::vector<uint8_t>* bytes);
 
 }  // namespace vq::credentials

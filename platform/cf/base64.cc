@@ -1,6 +1,8 @@
 // Base64 encoding and decoding.
 #include "platform/cf/base64.h"
 
+#include "platform/cf/wipe.h"
+
 namespace vq::cf {
 namespace {
 
@@ -41,7 +43,14 @@ std::string Base64Encode(const unsigned char* bytes, size_t length, size_t line_
 }
 
 std::optional<std::vector<unsigned char>> Base64Decode(std::string_view text) {
+  // Decoded bytes may be key material: the buffer is reserved for the largest result, so that
+  // no partial copy is left in one given up for a larger one, and wiped when refused.
   std::vector<unsigned char> bytes;
+  bytes.reserve(text.size() / 4 * 3 + 3);
+  auto refuse = [&bytes]() -> std::optional<std::vector<unsigned char>> {
+    WipeBytes(bytes.data(), bytes.size());
+    return std::nullopt;
+  };
   unsigned accumulator = 0;
   int bits = 0;
   int padding = 0;
@@ -54,7 +63,7 @@ std::optional<std::vector<unsigned char>> Base64Decode(std::string_view text) {
       continue;
     }
     const int value = Value(c);
-    if (value < 0 || padding > 0) return std::nullopt;
+    if (value < 0 || padding > 0) return refuse();
     accumulator = (accumulator << 6) | static_cast<unsigned>(value);
     bits += 6;
     ++symbols;
@@ -64,7 +73,7 @@ std::optional<std::vector<unsigned char>> Base64Decode(std::string_view text) {
       accumulator &= (1u << bits) - 1;
     }
   }
-  if (padding > 2 || (padding > 0 && symbols % 4 != 0) || symbols % 4 == 1) return std::nullopt;
+  if (padding > 2 || (padding > 0 && symbols % 4 != 0) || symbols % 4 == 1) return refuse();
   return bytes;
 }
 

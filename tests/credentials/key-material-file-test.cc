@@ -3,6 +3,7 @@
 #include "credentials/key-material-file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <filesystem>
@@ -165,6 +166,54 @@ TEST(CredentialsKeyMaterialFile, AFolderIsRefused) {
   EXPECT_EQ(VQReadKeyMaterialFile(folder.c_str(), &material, &message),
             kVQKeyMaterialFileMalformed);
   EXPECT_NE(message.find("not a regular file"), std::string::npos) << message;
+}
+
+TEST(CredentialsKeyMaterialFile, AFifoIsRefusedWithoutWaitingForAWriter) {
+  // Opening a FIFO for reading waits for a writer unless the open does not block; the reader
+  // must neither wait nor take it.
+  const std::filesystem::path fifo =
+      std::filesystem::temp_directory_path() / "vq-key-material-fifo.plist";
+  std::filesystem::remove(fifo);
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  VQKeyMaterial material{};
+  std::string message;
+  EXPECT_EQ(VQReadKeyMaterialFile(fifo.c_str(), &material, &message), kVQKeyMaterialFileMalformed);
+  EXPECT_NE(message.find("not a regular file"), std::string::npos) << message;
+  std::filesystem::remove(fifo);
+}
+
+TEST(CredentialsKeyMaterialFile, SizeLimitIs64KiB) {
+  // The valid fixture padded with a comment to the limit, and one byte past it.
+  const std::string fixture = ReadText(kFixture);
+  ASSERT_LT(fixture.size() + 8, kVQKeyMaterialFileMaxSize);
+  for (const size_t size : {kVQKeyMaterialFileMaxSize, kVQKeyMaterialFileMaxSize + 1}) {
+    const std::string comment = "<!--" + std::string(size - fixture.size() - 8, ' ') + "-->" + "\n";
+    const TemporaryFile file(fixture + comment);
+    ASSERT_EQ(std::filesystem::file_size(file.path()), size);
+    VQKeyMaterial material{};
+    std::string message;
+    const VQKeyMaterialFileResult result =
+        VQReadKeyMaterialFile(file.path().c_str(), &material, &message);
+    if (size <= kVQKeyMaterialFileMaxSize) {
+      EXPECT_EQ(result, kVQKeyMaterialFileRead) << message;
+    } else {
+      EXPECT_EQ(result, kVQKeyMaterialFileMalformed);
+      EXPECT_NE(message.find("larger than 65536 bytes"), std::string::npos) << message;
+    }
+  }
+}
+
+TEST(CredentialsKeyMaterialFile, ALinkToAValidFileIsRead) {
+  // The file is opened once through the path as given, links included.
+  const std::filesystem::path link =
+      std::filesystem::temp_directory_path() / "vq-key-material-link.plist";
+  std::filesystem::remove(link);
+  std::filesystem::create_symlink(kFixture, link);
+  VQKeyMaterial material{};
+  std::string message;
+  EXPECT_EQ(VQReadKeyMaterialFile(link.c_str(), &material, &message), kVQKeyMaterialFileRead)
+      << message;
+  std::filesystem::remove(link);
 }
 
 }  // namespace

@@ -102,6 +102,11 @@ TEST_F(CredentialsKeyMaterialSetting, MalformedFileRefusesEveryEnvelope) {
   EXPECT_EQ(VQKeyMaterialCurrentSource(&description), kVQKeyMaterialRefused);
   EXPECT_NE(description.find(path), std::string::npos) << description;
   EXPECT_NE(description.find("refused"), std::string::npos) << description;
+  // It says what follows from the refusal: passwords get no envelope, rather than going out
+  // in clear.
+  EXPECT_NE(description.find("no password envelope is made or read"), std::string::npos)
+      << description;
+  EXPECT_EQ(description.find("not encrypted"), std::string::npos) << description;
   EXPECT_EQ(VQKeyMaterialInForce(), nullptr);
   EXPECT_EQ(GetAesKey(29, 0), nullptr);
 
