@@ -37,8 +37,12 @@ ControlView ViewControl(const PpdLookup& ppd, ControlRef control, const std::str
       choice.enabled = IsMenuItemEnabled(menu, item);
       view.choices.push_back(choice);
     }
+    // Value 0 (or one past the items) is a pop-up showing no item: nothing is chosen, as the
+    // summary and the job options have it.
     const SInt16 value = GetControlValue(control);
-    view.current = value > 0 ? static_cast<std::size_t>(value - 1) : 0;
+    view.current = value > 0 && static_cast<std::size_t>(value) <= view.choices.size()
+                       ? static_cast<std::size_t>(value - 1)
+                       : kNoChoice;
   } else {
     view.kind = "check box";
     for (std::size_t k = 0; k < std::min<std::size_t>(choices.size(), 2); ++k) {
@@ -164,6 +168,8 @@ std::string FormatPanesText(const std::vector<PaneView>& panes,
       if (control.current < control.choices.size()) {
         const ChoiceView& current = control.choices[control.current];
         out += ", " + control.keyword + "=" + current.keyword + " \"" + current.name + "\"";
+      } else if (control.current == kNoChoice) {
+        out += ", no choice";
       }
       out += "\n";
       for (std::size_t k = 0; k < control.choices.size(); ++k) {
@@ -206,6 +212,8 @@ std::string FormatPanesJson(const std::vector<PaneView>& panes,
       if (control.current < control.choices.size()) {
         const ChoiceView& current = control.choices[control.current];
         entry["current"] = {{"keyword", current.keyword}, {"name", current.name}};
+      } else if (control.current == kNoChoice) {
+        entry["current"] = nullptr;
       }
       Json choices = Json::array();
       for (const ChoiceView& choice : control.choices) {

@@ -2,6 +2,7 @@
 // choices and enabled states, and its summary.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,6 +17,10 @@ struct ChoiceView {
   bool enabled = true;
 };
 
+// ControlView::current of a pop-up with no item chosen (value 0, for example when the PPD's
+// default names no choice of the option).
+inline constexpr std::size_t kNoChoice = static_cast<std::size_t>(-1);
+
 struct ControlView {
   std::string label;    // the label's text without its trailing ":"
   std::string kind;     // "pop-up", "check box", "radio group" or "edit field"
@@ -25,7 +30,7 @@ struct ControlView {
   bool password = false;
   bool enabled = true;
   Rect bounds{0, 0, 0, 0};  // the control's place in the window
-  std::size_t current = 0;  // list position of the current choice
+  std::size_t current = 0;  // list position of the current choice, or kNoChoice
   std::vector<ChoiceView> choices;
 };
 
@@ -40,11 +45,12 @@ struct PaneView {
 // Shows the pane (opening it as the dialog does) and reads it.
 PaneView ViewPane(PrintDialog* dialog, DialogPane* pane);
 
-// The views as text, one block per pane, then the alerts the panes raised.
+// The views as text, one block per pane, then the alerts the panes raised; a pop-up with no
+// item chosen says "no choice" where the current choice would stand, and marks no item.
 std::string FormatPanesText(const std::vector<PaneView>& panes,
                             const std::vector<std::string>& alerts = {});
 // The views as one JSON document: {"panes": [{title, kind, status, controls, summary}],
-// "alerts": [text, ...]}.
+// "alerts": [text, ...]}; a pop-up with no item chosen has "current": null.
 std::string FormatPanesJson(const std::vector<PaneView>& panes,
                             const std::vector<std::string>& alerts = {});
 

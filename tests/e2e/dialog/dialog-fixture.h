@@ -7,10 +7,12 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/pane-view.h"
@@ -57,6 +59,40 @@ inline Outcome RunVqdialog(const std::vector<std::string>& args, const std::stri
   waitpid(pid, &status, 0);
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(out), ReadFile(err)};
 }
+
+// The project's PPD changed for a case it does not have, in a temporary file removed with the
+// object: lines that start with a replacement's first text become its second text, and extra
+// lines are appended.
+using PpdEdits = std::vector<std::pair<std::string, std::string>>;
+
+class DerivedPpd {
+ public:
+  explicit DerivedPpd(const PpdEdits& replacements, const std::string& extra_lines = "") {
+    char pattern[] = "/tmp/vq-derived-XXXXXX.ppd";
+    const int fd = mkstemps(pattern, 4);
+    EXPECT_GE(fd, 0);
+    if (fd >= 0) close(fd);
+    path_ = pattern;
+    std::ifstream in(kProjectPpd);
+    std::ofstream out(path_);
+    std::string line;
+    while (std::getline(in, line)) {
+      for (const auto& [from, to] : replacements) {
+        if (line.rfind(from, 0) == 0) line = to;
+      }
+      out << line << "\n";
+    }
+    out << extra_lines;
+  }
+  ~DerivedPpd() { std::remove(path_.c_str()); }
+  DerivedPpd(const DerivedPpd&) = delete;
+  DerivedPpd& operator=(const DerivedPpd&) = delete;
+
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
 
 // A dialog opened with options on ppd, with the options' choices made in order; fails the
 // test when it cannot be opened or a choice is refused.

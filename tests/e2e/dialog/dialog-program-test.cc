@@ -94,6 +94,72 @@ TEST_F(DialogProgram, ShowListsPanesControlsAndSummaries) {
   EXPECT_TRUE(summarised) << json.out;
 }
 
+TEST_F(DialogProgram, ShowGivesAPopUpWithNoItemChosenAsNoChoice) {
+  // Defaults that name no choice of their options leave those pop-ups at value 0: no item is
+  // chosen, and the summary and the job options have nothing for them.
+  const DerivedPpd ppd(PpdEdits{{"*DefaultStaple:", "*DefaultStaple: Bogus"},
+                                {"*DefaultMediaType:", "*DefaultMediaType: Bogus"}});
+  const Outcome options = Dialog({"--ppd", ppd.path(), "options"});
+  ASSERT_EQ(options.status, 0) << options.err;
+  const Outcome text = Dialog({"--ppd", ppd.path(), "show"});
+  ASSERT_EQ(text.status, 0) << text.err;
+  for (const std::string keyword : {"Staple", "MediaType"}) {
+    EXPECT_EQ(options.out.find(" " + keyword + "="), std::string::npos) << options.out;
+    const std::string label = keyword == "Staple" ? "Staple" : "Paper Type";
+    const std::size_t at = text.out.find("\n" + label + ": pop-up, enabled, no choice\n");
+    ASSERT_NE(at, std::string::npos) << text.out;
+    // None of its items is marked as the current one.
+    const std::size_t items = text.out.find('\n', at + 1) + 1;
+    std::size_t end = items;
+    while (text.out.compare(end, 4, "    ") == 0) end = text.out.find('\n', end) + 1;
+    EXPECT_GT(end, items);
+    EXPECT_EQ(text.out.substr(items, end - items).find("    * "), std::string::npos)
+        << text.out.substr(items, end - items);
+  }
+  // The other controls keep their current choices.
+  EXPECT_NE(text.out.find("\nText Screen: pop-up, enabled, TextScreen=1Dot \"1-Dot Screen\"\n"
+                          "    * 1Dot \"1-Dot Screen\"\n"),
+            std::string::npos)
+      << text.out;
+
+  const Outcome json = Dialog({"--json", "--ppd", ppd.path(), "show"});
+  ASSERT_EQ(json.status, 0) << json.err;
+  const nlohmann::json document = nlohmann::json::parse(json.out, nullptr, false);
+  ASSERT_FALSE(document.is_discarded()) << json.out;
+  bool shown = false;
+  for (const auto& pane : document["panes"]) {
+    for (const auto& control : pane["controls"]) {
+      if (control.value("keyword", "") != "Staple") continue;
+      shown = true;
+      EXPECT_TRUE(control.contains("current") && control["current"].is_null()) << control;
+    }
+  }
+  EXPECT_TRUE(shown) << json.out;
+  // Python's JSON reader, where the machine has one: against the shipped PPD (where a pane
+  // may leave a disabled pop-up at no choice of its own accord), exactly the two pop-ups are
+  // added to those with a null current choice; every other pop-up and check box keeps its
+  // current keyword and name.
+  const Outcome shipped = Dialog({"--json", "show"});
+  ASSERT_EQ(shipped.status, 0) << shipped.err;
+  if (std::system("command -v python3 >/dev/null 2>&1") == 0) {
+    const std::string file = dir_ + "/show.json", base = dir_ + "/shipped.json";
+    std::ofstream(file) << json.out;
+    std::ofstream(base) << shipped.out;
+    const std::string check =
+        "python3 -c 'import json,sys\n"
+        "def shown(path):\n"
+        "  d=json.load(open(path))\n"
+        "  c=[c for p in d[\"panes\"] for c in p[\"controls\"] "
+        "if c[\"kind\"] in (\"pop-up\", \"check box\")]\n"
+        "  assert all(set(x[\"current\"])=={\"keyword\",\"name\"} "
+        "for x in c if x[\"current\"] is not None)\n"
+        "  return {x[\"keyword\"] for x in c if x[\"current\"] is None}\n"
+        "assert shown(sys.argv[1])==shown(sys.argv[2])|{\"MediaType\",\"Staple\"}' '" +
+        file + "' '" + base + "'";
+    EXPECT_EQ(std::system(check.c_str()), 0) << json.out;
+  }
+}
+
 TEST_F(DialogProgram, SavedSettingsComeBackInTheNextRun) {
   const std::string saved = dir_ + "/preset.plist";
   const Outcome first = Dialog({"--choose", "MediaType=Coated", "--choose", "TextScreen=2Line",
