@@ -10,6 +10,7 @@
 #include "host/security-fields.h"
 #include "host/settings-file.h"
 #include "platform/cf/cf.h"
+#include "platform/printing/duplex-choices.h"
 #include "platform/printing/print-keys.h"
 #include "platform/printing/session-setup.h"
 #include "platform/toolkit/toolkit.h"
@@ -29,15 +30,16 @@ int PaneRank(const std::string& kind) {
   return 4;
 }
 
-const char* DuplexKeyword(int duplex) {
-  switch (duplex) {
-    case 2:
-      return "DuplexNoTumble";
-    case 3:
-      return "DuplexTumble";
-    default:
-      return "None";
+// The Duplex choice names of a two-sided printing setting, for messages: "No or None".
+std::string DuplexNames(int setting) {
+  std::string names;
+  for (const auto& entry : vq::printing::kDuplexChoiceNames) {
+    if (entry.setting != setting) continue;
+    for (const char* name : entry.names) {
+      if (name != nullptr) names += (names.empty() ? "" : " or ") + std::string(name);
+    }
   }
+  return names;
 }
 
 // The PPD options that the dialog's standard settings stand for.
@@ -208,14 +210,13 @@ bool PrintDialog::ApplyStandardSettings(const DialogOptions& options, std::strin
   // Two-sided printing: as given, else the PPD's default.
   const SInt16 duplex = ppd_.MainIndex("Duplex");
   if (options.duplex) {
-    if (duplex == 0 || !ppd_.Position(duplex, DuplexKeyword(*options.duplex))) {
-      *error = std::string("the PPD has no Duplex choice ") + DuplexKeyword(*options.duplex);
+    if (duplex == 0 || DuplexChoice(*options.duplex) == nullptr) {
+      *error = "the PPD has no Duplex choice " + DuplexNames(*options.duplex);
       return false;
     }
     standard_.duplex = *options.duplex;
   } else {
-    const std::string keyword = ppd_.DefaultKeyword(duplex);
-    standard_.duplex = keyword == "DuplexNoTumble" ? 2 : keyword == "DuplexTumble" ? 3 : 1;
+    standard_.duplex = vq::printing::DuplexSettingOf(ppd_.DefaultKeyword(duplex));
   }
 
   // Paper source: an InputSlot choice, or manual feed; none (automatic) unless given.
@@ -256,6 +257,13 @@ bool PrintDialog::ApplyStandardSettings(const DialogOptions& options, std::strin
     return false;
   }
   return true;
+}
+
+const char* PrintDialog::DuplexChoice(int setting) const {
+  const SInt16 duplex = ppd_.MainIndex("Duplex");
+  if (duplex == 0) return nullptr;
+  return vq::printing::DuplexChoiceFor(
+      setting, [&](const char* name) { return ppd_.Position(duplex, name).has_value(); });
 }
 
 std::string PrintDialog::FindPaper(const std::string& name) const {
@@ -524,8 +532,9 @@ std::vector<KeywordChoice> PrintDialog::JobOptions(const std::string& title) con
   if (ppd_.MainIndex("Collate") != 0) {
     options.emplace_back("Collate", standard_.collate ? "True" : "False");
   }
-  if (ppd_.MainIndex("Duplex") != 0)
-    options.emplace_back("Duplex", DuplexKeyword(standard_.duplex));
+  if (const char* duplex = DuplexChoice(standard_.duplex)) {
+    options.emplace_back("Duplex", duplex);
+  }
   if (standard_.source == "ManualFeed") {
     options.emplace_back("ManualFeed", "True");
   } else if (!standard_.source.empty()) {

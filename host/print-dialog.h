@@ -96,6 +96,9 @@ class PrintDialog {
   bool ApplyStandardSettings(const DialogOptions& options, std::string* error);
   // The PageSize keyword of a paper named by keyword or display name; empty when none.
   std::string FindPaper(const std::string& name) const;
+  // The PPD's Duplex choice for a two-sided printing setting (1 to 4), or nullptr when the PPD
+  // has no Duplex option or none of the setting's choice names.
+  const char* DuplexChoice(int setting) const;
   // The pane and control that show the main index, or false.
   bool FindControl(SInt16 mainIndex, DialogPane** pane, ControlRef* control);
   // The pane whose user pane holds the control, or null.

@@ -11,6 +11,7 @@
 #include "platform/cf/cf-dictionary.h"
 #include "platform/cf/cf-string.h"
 #include "platform/cf/scoped-cf.h"
+#include "platform/printing/duplex-choices.h"
 #include "platform/printing/print-keys.h"
 #include "platform/printing/print-ticket.h"
 
@@ -90,21 +91,10 @@ void _MyReadCrossPaneSettings(_MyContextBlock* context) {
   SInt32 duplex = 0;
   if (PMTicketGetSInt32(ticket, 0, 0, kVQDuplexingKey, &duplex) == noErr) {
     _PDECTRLTBL& row = rows[kVQOtherRowDuplex];
-    switch (duplex) {
-      case 1:
-      case 4:
-        row.curOptionIndex = OptionOf(row, "No");
-        break;
-      case 2:
-        row.curOptionIndex = OptionOf(row, "DuplexNoTumble");
-        break;
-      case 3:
-        row.curOptionIndex = OptionOf(row, "DuplexTumble");
-        break;
-      default:
-        row.curOptionIndex = 0;
-        break;
-    }
+    // The PPD's own name for the setting's choice: one-sided printing is "No" or "None".
+    const char* choice = vq::printing::DuplexChoiceFor(
+        duplex, [&row](const char* name) { return OptionOf(row, name) != 0; });
+    row.curOptionIndex = choice != nullptr ? OptionOf(row, choice) : 0;
   }
 
   _PDECTRLTBL& slot = rows[kVQOtherRowInputSlot];

@@ -3,7 +3,10 @@
 // and selections moved off choices that become forbidden.
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <ostream>
+#include <utility>
+#include <vector>
 
 #include "dialog-fixture.h"
 #include "platform/cf/cf-string.h"
@@ -232,6 +235,66 @@ TEST(DialogRepair, CheckBoxMovesOffAForbiddenChoice) {
   EXPECT_NE(std::find(jobOptions.begin(), jobOptions.end(), KeywordChoice{"Offset", "False"}),
             jobOptions.end());
 }
+
+// One-sided printing is the Duplex choice "No" in some PPDs and "None" in most, the shipped
+// one included: a constraint on it must act whichever the PPD uses, and the job option must
+// name the PPD's own choice. Each case is the shipped PPD with a constraint between one-sided
+// printing and two-staple finishing.
+struct OneSided {
+  std::string name;
+  PpdEdits replacements;
+  std::string constrained;    // the Duplex choice the constraint names
+  std::optional<int> duplex;  // --duplex (1 none, 2 long edge); unset: the PPD's default
+  bool stapleGreyed;          // Staple=2Left is greyed out in Finishing
+  std::string jobOption;      // the Duplex job option
+};
+
+void PrintTo(const OneSided& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class DialogOneSided : public ::testing::TestWithParam<OneSided> {};
+
+TEST_P(DialogOneSided, ConstraintOnTheOneSidedChoiceActs) {
+  const OneSided& c = GetParam();
+  const DerivedPpd ppd(
+      c.replacements, "*UIConstraints: *Duplex " + c.constrained +
+                          " *Staple 2Left\n*UIConstraints: *Staple 2Left *Duplex " + c.constrained +
+                          "\n");
+  DialogOptions options;
+  options.duplex = c.duplex;
+  auto dialog = OpenDialog(options, ppd.path());
+  const PaneView view = View(*dialog, "Finishing");
+  EXPECT_EQ(ItemEnabled(view, "Staple", "2Left"), !c.stapleGreyed);
+  EXPECT_TRUE(ItemEnabled(view, "Staple", "2Right"));
+  dialog->SyncAll();
+  const std::vector<KeywordChoice> jobOptions = dialog->JobOptions("");
+  EXPECT_NE(std::find(jobOptions.begin(), jobOptions.end(), KeywordChoice{"Duplex", c.jobOption}),
+            jobOptions.end())
+      << c.jobOption;
+}
+
+const PpdEdits kShipped = {};
+// One-sided printing called "No".
+const PpdEdits kNo = {{"*DefaultDuplex:", "*DefaultDuplex: No"},
+                      {"*Duplex None/", "*Duplex No/Off: \"<</Duplex false>>setpagedevice\""}};
+// Both names, "None" first in the PPD.
+const PpdEdits kBoth = {{"*Duplex None/",
+                         "*Duplex None/Off: \"<</Duplex false>>setpagedevice\"\n"
+                         "*Duplex No/One-Sided: \"<</Duplex false>>setpagedevice\""}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, DialogOneSided,
+    ::testing::Values(OneSided{"ShippedOneSided", kShipped, "None", 1, true, "None"},
+                      OneSided{"ShippedDefault", kShipped, "None", std::nullopt, true, "None"},
+                      OneSided{"ShippedLongEdge", kShipped, "None", 2, false, "DuplexNoTumble"},
+                      OneSided{"NoOneSided", kNo, "No", 1, true, "No"},
+                      OneSided{"NoDefault", kNo, "No", std::nullopt, true, "No"},
+                      OneSided{"NoLongEdge", kNo, "No", 2, false, "DuplexNoTumble"},
+                      // "No" is looked up first: the constraint on "None" does not apply.
+                      OneSided{"BothConstraintOnNone", kBoth, "None", 1, false, "No"},
+                      OneSided{"BothConstraintOnNo", kBoth, "No", 1, true, "No"}),
+    [](const ::testing::TestParamInfo<OneSided>& param) { return param.param.name; });
 
 }  // namespace
 }  // namespace vq::host::testing
