@@ -3,25 +3,16 @@
 #include <algorithm>
 
 #include "platform/cf/string-encoding.h"
+#include "platform/cf/wipe.h"
 #include "platform/toolkit/edit-text-internal.h"
 
-namespace {
-
-// Zeroes bytes through a volatile pointer, so that the stores are not optimised away as dead.
-void WipeBytes(void* data, size_t size) {
-  volatile unsigned char* bytes = static_cast<volatile unsigned char*>(data);
-  for (size_t i = 0; i < size; ++i) bytes[i] = 0;
-}
-
-}  // namespace
-
 void VQWipe(std::u16string* text) {
-  WipeBytes(text->data(), text->capacity() * sizeof(char16_t));
+  vq::cf::WipeBytes(text->data(), text->capacity() * sizeof(char16_t));
   text->clear();
 }
 
 void VQWipe(std::string* text) {
-  WipeBytes(text->data(), text->capacity());
+  vq::cf::WipeBytes(text->data(), text->capacity());
   text->clear();
 }
 
