@@ -36,6 +36,7 @@ for name in "${run[@]}"; do
   mkdir -p "$corpus" "$findings"
   echo "== fuzz-$name for ${seconds}s"
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    LSAN_OPTIONS=suppressions=$PWD/fuzz/libcups-leaks.supp \
     "$build/fuzz/fuzz-$name" -max_total_time="$seconds" -timeout=10 \
     -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$findings/" \
     "$corpus" "fuzz/corpus/$name"
