@@ -101,10 +101,14 @@ TEST_F(InstallScriptTest, PutsFilterAndPpdWhereCupsFindsThem) {
 TEST_F(InstallScriptTest, AddsTheCredentialOptionsToEveryPolicysJobPrivateValues) {
   const CommandResult result = Install();
   ASSERT_EQ(result.exit_status, 0) << result.output;
-  const std::vector<std::string> credentials = {
-      "orvane.printers.T4410.secureKey", "orvane.printers.T4410.sectionKey",
-      "orvane.printers.T4410.userKey", "orvane.printers.T4410.userName",
-      "orvane.printers.T4410.sectionName"};
+  const std::vector<std::string> credentials = {"orvane.printers.T4410.secureKey",
+                                                "orvane.printers.T4410.sectionKey",
+                                                "orvane.printers.T4410.userKey",
+                                                "orvane.printers.T4410.userName",
+                                                "orvane.printers.T4410.sectionName",
+                                                "job-password",
+                                                "job-account-id",
+                                                "job-accounting-user-id"};
   // "default" and no directive at all stand for the scheduler's own list, which stays private.
   std::vector<std::string> defaults = {"job-name", "job-originating-host-name",
                                        "job-originating-user-name", "phone"};
