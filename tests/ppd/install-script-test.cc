@@ -133,6 +133,21 @@ TEST_F(InstallScriptTest, RunningAgainChangesNothing) {
   EXPECT_EQ(again.output.find("Updated JobPrivateValues"), std::string::npos) << again.output;
 }
 
+// The error log at debug level keeps each job's options, a job-password among them: the install
+// warns of it, and only of it.
+TEST_F(InstallScriptTest, WarnsOfADebugLogLevel) {
+  const CommandResult quiet = Install();
+  ASSERT_EQ(quiet.exit_status, 0) << quiet.output;
+  EXPECT_EQ(quiet.output.find("LogLevel debug"), std::string::npos) << quiet.output;
+
+  std::string conf = Conf();
+  conf.replace(conf.find("LogLevel warn"), std::string("LogLevel warn").size(), "LogLevel debug");
+  std::ofstream(root_ / "etc/cups/cupsd.conf") << conf;
+  const CommandResult warned = Install();
+  ASSERT_EQ(warned.exit_status, 0) << warned.output;
+  EXPECT_NE(warned.output.find("sets LogLevel debug"), std::string::npos) << warned.output;
+}
+
 TEST_F(InstallScriptTest, TheSchedulerAcceptsTheUpdatedConfiguration) {
   ASSERT_EQ(Install().exit_status, 0);
   std::ofstream(root_ / "cups-files.conf").close();

@@ -245,8 +245,8 @@ INSTANTIATE_TEST_SUITE_P(
                                   "job-accounting-user-id must be"}),
     [](const auto& param_info) { return param_info.param.name; });
 
-// The scheduler keeps the PIN with the job; another user, on the default policy with the
-// driver's private values, is not shown it, nor the account and user.
+// The scheduler never answers with the PIN; another user, on the default policy with the driver's
+// private values, is not shown the account and user either, which the owner sees.
 TEST_F(StandardAttributesTest, AnotherUserIsNotShownThePin) {
   const int id = PrintJob("Private", {kPin,
                                       kNoEncryption,
@@ -259,9 +259,12 @@ TEST_F(StandardAttributesTest, AnotherUserIsNotShownThePin) {
   ASSERT_TRUE(owner.has_value());
   ASSERT_TRUE(other.has_value());
   EXPECT_TRUE(other->contains("job-state"));
+  EXPECT_EQ(owner->count("job-account-id"), 1u);
+  EXPECT_EQ(owner->count("job-accounting-user-id"), 1u);
   for (const std::string name : {"job-password", "job-account-id", "job-accounting-user-id"}) {
     EXPECT_FALSE(other->contains(name)) << name << "=" << other->at(name);
   }
+  EXPECT_FALSE(owner->contains("job-password"));
 }
 
 }  // namespace
