@@ -16,14 +16,12 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <set>
-#include <sstream>
+#include <system_error>
 #include <thread>
 
 #include "host/job-options.h"
@@ -112,6 +110,11 @@ void ChangeDestinations(DefaultsChange& change) {
 
   cups_dest_t* dests = nullptr;
   int count = cupsGetDests2(http.get(), &dests);
+  if (count == 0 && cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE) {
+    change.error = "cannot get the queues of the CUPS server " + ServerName(target) + ": " +
+                   cupsLastErrorString();
+    return;
+  }
   if (cupsGetDest(target.queue.c_str(), nullptr, count, dests) == nullptr) {
     change.error = "no queue " + target.queue + " on the CUPS server " + ServerName(target);
     cupsFreeDests(count, dests);
@@ -121,6 +124,11 @@ void ChangeDestinations(DefaultsChange& change) {
   // A new instance starts from the queue's own defaults.
   count = cupsAddDest(target.queue.c_str(), instance, count, &dests);
   cups_dest_t* dest = cupsGetDest(target.queue.c_str(), instance, count, dests);
+  if (dest == nullptr) {
+    change.error = "cannot add the instance " + target.queue + "/" + target.instance;
+    cupsFreeDests(count, dests);
+    return;
+  }
 
   cups_option_t* options = nullptr;
   int optionCount = 0;
@@ -267,7 +275,11 @@ bool SaveSystemDefaults(DefaultsChange& change, std::string* error) {
   const char* oldHome = std::getenv("HOME");
   const std::string restore = oldHome ? oldHome : "";
   setenv("HOME", work.c_str(), 1);
-  std::thread(ChangeDestinations, std::ref(change)).join();
+  try {
+    std::thread(ChangeDestinations, std::ref(change)).join();
+  } catch (const std::system_error& failure) {
+    change.error = std::string("cannot start the save: ") + failure.what();
+  }
   if (oldHome) {
     setenv("HOME", restore.c_str(), 1);
   } else {
