@@ -132,6 +132,8 @@ TEST(CommandLine, MalformedArgumentsAreNamed) {
       {{"save-defaults", "--queue", "T4410/a/b"}, "\"T4410/a/b\""},
       {{"save-defaults", "--queue", "/draft"}, "\"/draft\""},
       {{"submit", "job.ps", "--queue", "T4410/draft"}, "\"T4410/draft\""},
+      {{"serve", "job.ps", "--queue", "T4410/draft"}, "\"T4410/draft\""},
+      {{"serve", "job.ps", "-o", "out", "--system"}, "--system belongs"},
       {{"show", "--system"}, "--system belongs to the save-defaults command"},
       {{"options", "--queue", "T4410"}, "--queue and --server"},
   };
