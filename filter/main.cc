@@ -10,10 +10,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "filter/job-stream.h"
 #include "filter/pjl-header.h"
 #include "filter/queue-defaults.h"
+#include "filter/standard-attributes.h"
 
 namespace {
 
@@ -87,8 +89,13 @@ int main(int argc, char* argv[]) {
   }
   ppdMarkDefaults(ppd.get());
   cupsMarkOptions(ppd.get(), options.count(), options.options());
-  const vqfilter::HeaderOptions header_options =
+  vqfilter::HeaderOptions header_options =
       vqfilter::WithQueueDefaults(options.count(), options.options(), ppd.get());
+  // A job meant to be held, charged or authenticated that cannot be is not printed at all.
+  if (std::string error; !vqfilter::ApplyStandardAttributes(header_options, error)) {
+    if (!error.empty()) std::fprintf(stderr, "ERROR: %s\n", error.c_str());
+    return 1;
+  }
 
   std::setvbuf(stdout, output_buffer, _IOFBF, sizeof output_buffer);
   const JobIdentity job{argv[2], argv[3]};

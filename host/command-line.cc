@@ -1,5 +1,6 @@
 // Parsing of vqdialog's command line: options may stand anywhere, the first bare word is the
-// command, and the print and submit commands take the job file as their one further bare word.
+// command, and the print and submit commands take the job file as their one further bare word;
+// save-defaults takes none.
 #include "host/command-line.h"
 
 #include <cstddef>
@@ -50,6 +51,8 @@ bool ParseCommandWord(const std::string& word, Command* command) {
     *command = Command::kSubmit;
   } else if (word == "serve") {
     *command = Command::kServe;
+  } else if (word == "save-defaults") {
+    *command = Command::kSaveDefaults;
   } else {
     return false;
   }
@@ -75,7 +78,9 @@ const char* UsageText() {
          "                               submit the job to a CUPS queue; prints the job id\n"
          "  serve JOB (-o OUT | --queue NAME [--server HOST:PORT]) [--port N] [--open]\n"
          "                               the dialog as a web page on 127.0.0.1; prints its\n"
-         "                               address, then prints or submits at the page's Print\n";
+         "                               address, then prints or submits at the page's Print\n"
+         "  save-defaults --queue NAME[/INSTANCE] [--server HOST:PORT] [--system]\n"
+         "                               keep the settings as the queue's defaults (lpoptions)\n";
 }
 
 bool ParseCommandLine(const std::vector<std::string>& args, DialogOptions* options,
@@ -179,7 +184,10 @@ bool ParseCommandLine(const std::vector<std::string>& args, DialogOptions* optio
       if (!value(&parsed.output)) return false;
     } else if (arg == "--queue") {
       if (!value(&parsed.queue)) return false;
-      if (!IsQueueName(parsed.queue)) {
+      // NAME/INSTANCE is checked here as a whole and refused later for submit.
+      const std::size_t slash = parsed.queue.find('/');
+      if (!IsQueueName(parsed.queue.substr(0, slash)) ||
+          (slash != std::string::npos && !IsQueueName(parsed.queue.substr(slash + 1)))) {
         *error = "--queue takes a queue name, not \"" + parsed.queue + "\"";
         return false;
       }
@@ -194,6 +202,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, DialogOptions* optio
       parsed.port = static_cast<int>(port);
     } else if (arg == "--open") {
       parsed.open = true;
+    } else if (arg == "--system") {
+      parsed.system = true;
     } else if (arg == "--server") {
       if (!value(&text)) return false;
       ServerAddress address;  // checked here, read again with the client's default port
@@ -228,6 +238,15 @@ bool ParseCommandLine(const std::vector<std::string>& args, DialogOptions* optio
     *error = "print needs a job file and -o OUT";
     return false;
   }
+  if ((parsed.command == Command::kSubmit || parsed.command == Command::kServe) &&
+      parsed.queue.find('/') != std::string::npos) {
+    *error = "--queue takes a queue name, not \"" + parsed.queue + "\"";
+    return false;
+  }
+  if (parsed.command != Command::kSaveDefaults && parsed.system) {
+    *error = "--system belongs to the save-defaults command";
+    return false;
+  }
   if (parsed.command == Command::kServe) {
     if (parsed.jobFile.empty() || parsed.output.empty() == parsed.queue.empty()) {
       *error = "serve needs a job file and either -o OUT or --queue NAME";
@@ -252,8 +271,13 @@ bool ParseCommandLine(const std::vector<std::string>& args, DialogOptions* optio
     *error = "submit needs a job file and --queue NAME";
     return false;
   }
-  if (parsed.command != Command::kSubmit && (!parsed.queue.empty() || parsed.server)) {
-    *error = "--queue and --server belong to the submit command";
+  if (parsed.command == Command::kSaveDefaults && parsed.queue.empty()) {
+    *error = "save-defaults needs --queue NAME[/INSTANCE]";
+    return false;
+  }
+  if (parsed.command != Command::kSubmit && parsed.command != Command::kSaveDefaults &&
+      (!parsed.queue.empty() || parsed.server)) {
+    *error = "--queue and --server belong to the submit and save-defaults commands";
     return false;
   }
   *options = parsed;

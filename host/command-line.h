@@ -12,7 +12,7 @@ namespace vq::host {
 // One KEYWORD=CHOICE pair, in the order given.
 using KeywordChoice = std::pair<std::string, std::string>;
 
-enum class Command { kShow, kOptions, kPrint, kSubmit, kServe, kHelp };
+enum class Command { kShow, kOptions, kPrint, kSubmit, kServe, kSaveDefaults, kHelp };
 
 // What a user does in the dialog: a choice (--choose), the user type (--user-type), or an
 // action on a Security field: typing, pasting, committing input-method text, clearing.
@@ -46,10 +46,11 @@ struct DialogOptions {
   std::string jobFile;                // print, submit: the job
   std::string output;                 // print: -o OUT
   std::optional<std::string> user;    // print: --user
-  std::string queue;                  // submit, serve: --queue
+  std::string queue;                  // submit, serve: --queue NAME; save-defaults: NAME[/INSTANCE]
   int port = 0;                       // serve: --port (0: a free port)
   bool open = false;                  // serve: --open
-  std::optional<std::string> server;  // submit: --server HOST:PORT
+  std::optional<std::string> server;  // submit, serve, save-defaults: --server HOST:PORT
+  bool system = false;                // save-defaults: --system, the system-wide defaults
 };
 
 // Parses argv (argv[0] is the program). On a usage error returns false and a message that

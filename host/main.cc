@@ -14,6 +14,7 @@
 #include "host/job-runner.h"
 #include "host/pane-view.h"
 #include "host/print-dialog.h"
+#include "host/saved-defaults.h"
 #include "host/settings-file.h"
 #include "host/web/open-page.h"
 #include "host/web/web-server.h"
@@ -114,7 +115,7 @@ int Run(const vq::host::DialogOptions& options) {
   // Print comes before the settings are stored, as in the dialog: a pane that finds a required
   // field empty stops the job, and nothing is written.
   if (options.command == Command::kOptions || options.command == Command::kPrint ||
-      options.command == Command::kSubmit) {
+      options.command == Command::kSubmit || options.command == Command::kSaveDefaults) {
     const std::size_t alertsBefore = dialog.Alerts().size();
     if (!dialog.PressPrint()) {
       const std::vector<std::string> alerts = dialog.Alerts();
@@ -145,6 +146,23 @@ int Run(const vq::host::DialogOptions& options) {
     std::string outcome;
     if (!vq::host::RunJob(dialog, options, {ppd, filter}, &outcome, &error)) return Fail(error);
     if (options.command == Command::kSubmit) std::printf("%s\n", outcome.c_str());
+  } else if (options.command == Command::kSaveDefaults) {
+    vq::host::DefaultsTarget target;
+    target.server = options.server.value_or("");
+    const std::size_t slash = options.queue.find('/');
+    target.queue = options.queue.substr(0, slash);
+    if (slash != std::string::npos) target.instance = options.queue.substr(slash + 1);
+    target.system = options.system;
+    std::vector<vq::host::KeywordChoice> saved;
+    for (const vq::host::KeywordChoice& option : dialog.JobOptions(vq::host::JobTitle(options))) {
+      if (vq::host::IsOptionName(option.first)) {
+        saved.push_back(option);
+      } else {
+        std::fprintf(stderr, "vqdialog: left out the setting \"%s\": not an option name\n",
+                     option.first.c_str());
+      }
+    }
+    if (!vq::host::SaveQueueDefaults(target, saved, ppd, &error)) return Fail(error);
   }
   return paneFailed ? 1 : 0;
 }

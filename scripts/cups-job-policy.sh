@@ -27,6 +27,7 @@ conf=$1
 credentials="orvane.printers.T4410.secureKey orvane.printers.T4410.sectionKey"
 credentials+=" orvane.printers.T4410.userKey orvane.printers.T4410.userName"
 credentials+=" orvane.printers.T4410.sectionName"
+credentials+=" job-password job-account-id job-accounting-user-id"
 
 # Reading job attributes needs an authenticated user. Basic rather than Default: a scheduler
 # whose DefaultAuthType is None would otherwise take the requesting user's word again. The

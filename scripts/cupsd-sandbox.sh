@@ -10,7 +10,8 @@
 #   --filter   a filter to offer besides the system's (copied into ServerBin/filter)
 #   --backend  a backend to offer (copied into ServerBin/backend; the system's are not offered)
 # Filters and backends run as user lp when the scheduler runs as root. ASAN_OPTIONS,
-# UBSAN_OPTIONS and LSAN_OPTIONS are passed on to them when set.
+# UBSAN_OPTIONS, LSAN_OPTIONS and VQ_T4410_KEY_MATERIAL (the key-material file for the envelope
+# of a job-password) are passed on to them when set.
 set -euo pipefail
 
 dir="" port="" filters=() backends=()
@@ -79,7 +80,7 @@ fi
     echo "Group lp"
     echo "SystemGroup root"
   fi
-  for var in ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS; do
+  for var in ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS VQ_T4410_KEY_MATERIAL; do
     if [ -n "${!var:-}" ]; then echo "PassEnv $var"; fi
   done
 } >"$dir/etc/cups-files.conf"

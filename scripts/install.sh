@@ -101,6 +101,10 @@ if $manage_conf; then
     echo "No $conf: add the credential options to JobPrivateValues and the T4410 policy by hand (docs/install.md)." >&2
   fi
 fi
+# At debug level the scheduler's log records each filter's options, a job-password in clear text.
+if [ -f "$conf" ] && grep -qiE '^[[:space:]]*LogLevel[[:space:]]+(debug|debug2)[[:space:]]*$' "$conf"; then
+  echo "Warning: $conf sets LogLevel debug: the error log then keeps every job's options, a job-password (PIN) in clear text among them; use warn or info in production." >&2
+fi
 
 cat <<'TEXT'
 

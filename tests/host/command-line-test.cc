@@ -91,6 +91,22 @@ TEST(CommandLine, DefaultsAndShortCommands) {
   EXPECT_EQ(o.command, Command::kHelp);
 }
 
+TEST(CommandLine, SaveDefaultsTakesAQueueOrInstanceAServerAndSystem) {
+  DialogOptions o;
+  std::string error;
+  ASSERT_TRUE(Parse({"--choose", "PrintModeT4410=Hold", "save-defaults", "--queue", "T4410/draft",
+                     "--server", "localhost:8631", "--system"},
+                    &o, &error))
+      << error;
+  EXPECT_EQ(o.command, Command::kSaveDefaults);
+  EXPECT_EQ(o.queue, "T4410/draft");
+  EXPECT_EQ(o.server, "localhost:8631");
+  EXPECT_TRUE(o.system);
+  ASSERT_TRUE(Parse({"save-defaults", "--queue", "T4410"}, &o, &error)) << error;
+  EXPECT_EQ(o.queue, "T4410");
+  EXPECT_FALSE(o.system);
+}
+
 TEST(CommandLine, MalformedArgumentsAreNamed) {
   struct Case {
     std::vector<std::string> args;
@@ -111,6 +127,15 @@ TEST(CommandLine, MalformedArgumentsAreNamed) {
       {{"print", "-o", "out"}, "job file"},
       {{"options", "-o", "out"}, "print command"},
       {{"show", "--paper", ""}, "--paper"},
+      {{"save-defaults"}, "save-defaults needs --queue"},
+      {{"save-defaults", "--queue", "T4410/"}, "\"T4410/\""},
+      {{"save-defaults", "--queue", "T4410/a/b"}, "\"T4410/a/b\""},
+      {{"save-defaults", "--queue", "/draft"}, "\"/draft\""},
+      {{"submit", "job.ps", "--queue", "T4410/draft"}, "\"T4410/draft\""},
+      {{"serve", "job.ps", "--queue", "T4410/draft"}, "\"T4410/draft\""},
+      {{"serve", "job.ps", "-o", "out", "--system"}, "--system belongs"},
+      {{"show", "--system"}, "--system belongs to the save-defaults command"},
+      {{"options", "--queue", "T4410"}, "--queue and --server"},
   };
   for (const Case& c : cases) {
     DialogOptions o;

@@ -101,10 +101,14 @@ TEST_F(InstallScriptTest, PutsFilterAndPpdWhereCupsFindsThem) {
 TEST_F(InstallScriptTest, AddsTheCredentialOptionsToEveryPolicysJobPrivateValues) {
   const CommandResult result = Install();
   ASSERT_EQ(result.exit_status, 0) << result.output;
-  const std::vector<std::string> credentials = {
-      "orvane.printers.T4410.secureKey", "orvane.printers.T4410.sectionKey",
-      "orvane.printers.T4410.userKey", "orvane.printers.T4410.userName",
-      "orvane.printers.T4410.sectionName"};
+  const std::vector<std::string> credentials = {"orvane.printers.T4410.secureKey",
+                                                "orvane.printers.T4410.sectionKey",
+                                                "orvane.printers.T4410.userKey",
+                                                "orvane.printers.T4410.userName",
+                                                "orvane.printers.T4410.sectionName",
+                                                "job-password",
+                                                "job-account-id",
+                                                "job-accounting-user-id"};
   // "default" and no directive at all stand for the scheduler's own list, which stays private.
   std::vector<std::string> defaults = {"job-name", "job-originating-host-name",
                                        "job-originating-user-name", "phone"};
@@ -127,6 +131,21 @@ TEST_F(InstallScriptTest, RunningAgainChangesNothing) {
   ASSERT_EQ(again.exit_status, 0) << again.output;
   EXPECT_EQ(Conf(), once);
   EXPECT_EQ(again.output.find("Updated JobPrivateValues"), std::string::npos) << again.output;
+}
+
+// The error log at debug level keeps each job's options, a job-password among them: the install
+// warns of it, and only of it.
+TEST_F(InstallScriptTest, WarnsOfADebugLogLevel) {
+  const CommandResult quiet = Install();
+  ASSERT_EQ(quiet.exit_status, 0) << quiet.output;
+  EXPECT_EQ(quiet.output.find("LogLevel debug"), std::string::npos) << quiet.output;
+
+  std::string conf = Conf();
+  conf.replace(conf.find("LogLevel warn"), std::string("LogLevel warn").size(), "LogLevel debug");
+  std::ofstream(root_ / "etc/cups/cupsd.conf") << conf;
+  const CommandResult warned = Install();
+  ASSERT_EQ(warned.exit_status, 0) << warned.output;
+  EXPECT_NE(warned.output.find("sets LogLevel debug"), std::string::npos) << warned.output;
 }
 
 TEST_F(InstallScriptTest, TheSchedulerAcceptsTheUpdatedConfiguration) {

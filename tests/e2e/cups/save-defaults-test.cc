@@ -1,0 +1,193 @@
+// vqdialog's save-defaults against a throw-away cupsd: the dialog's choices kept as the user's
+// defaults for a queue or instance reach the printer from a plain `lp -d QUEUE file`, the
+// defaults file is readable by its owner only, the user's unrelated defaults and default
+// destination survive, a later save replaces the driver's options of the earlier one, and the
+// system-wide defaults take no password.
+#include <cups/cups.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tests/e2e/cups/cupsd-sandbox.h"
+#include "tests/e2e/cups/run-command.h"
+#include "tests/e2e/cups/shared-queue.h"
+
+namespace vq::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kQueue = "T4410";
+
+// What a user keeps in lpoptions before the dialog saves anything: options of its own for the
+// queue and an instance, a queue of another server, and that queue as the default destination.
+constexpr std::string_view kEarlierDefaults =
+    "Dest T4410 number-up=2 orvane.printers.T4410.userKey=DEADBEEF ImageScreen=Stochastic\n"
+    "Dest T4410/proof page-border=double\n"
+    "Dest Elsewhere sides=two-sided-long-edge\n"
+    "Default Elsewhere media=a5\n";
+
+// The dialog's choices: held secure print with a job key, a private user.
+const std::vector<std::string> kSecureChoices = {"--choose",    "PrintModeT4410=Hold",
+                                                 "--choose",    "VQSecurePrintT4410=True",
+                                                 "--type",      "secureKey=1234",
+                                                 "--choose",    "VQAuthenticationT4410=True",
+                                                 "--user-type", "private",
+                                                 "--type",      "userName=bob"};
+
+class SaveDefaultsTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { SharedQueues::Start({std::string(kQueue)}, setup_error_); }
+
+  void SetUp() override {
+    ASSERT_TRUE(setup_error_.empty()) << setup_error_;
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    home_ = SharedQueues::sandbox()->dir() / ("home-" + std::string(info->name()));
+    fs::create_directories(home_ / ".cups");
+    client_root_ = SharedQueues::sandbox()->dir() / ("client-" + std::string(info->name()));
+    fs::create_directories(client_root_);
+  }
+
+  // The environment of a client of the sandbox: this test's HOME and client configuration folder.
+  std::vector<std::string> Env() const {
+    return {"env", "HOME=" + home_.string(), "CUPS_SERVER=" + SharedQueues::sandbox()->server(),
+            "CUPS_SERVERROOT=" + client_root_.string()};
+  }
+
+  CommandResult SaveDefaults(const std::vector<std::string>& args) const {
+    std::vector<std::string> argv = Env();
+    argv.push_back(VQ_VQDIALOG_PATH);
+    argv.insert(argv.end(), args.begin(), args.end());
+    return RunCommand(argv);
+  }
+
+  // Prints the test document with a plain lp and returns the bytes the printer received.
+  std::string PlainLp(const std::string& destination) const {
+    std::vector<std::string> argv = Env();
+    argv.insert(argv.end(),
+                {"lp", "-d", destination, (CupsTestDataDir() / "two-pages.ps").string()});
+    const CommandResult printed = RunCommand(argv);
+    EXPECT_EQ(printed.exit_status, 0) << printed.output;
+    const std::string prefix = "request id is " + std::string(kQueue) + "-";
+    const std::size_t at = printed.output.find(prefix);
+    if (at == std::string::npos) return {};
+    return SharedQueues::Received(std::atoi(printed.output.c_str() + at + prefix.size()));
+  }
+
+  fs::path Lpoptions() const { return home_ / ".cups" / "lpoptions"; }
+
+  static std::string setup_error_;
+  fs::path home_;
+  fs::path client_root_;
+};
+
+std::string SaveDefaultsTest::setup_error_;
+
+fs::perms ModeOf(const fs::path& path) {
+  return fs::status(path).permissions() & fs::perms::mask;
+}
+
+TEST_F(SaveDefaultsTest, PlainLpPrintsWithTheSavedChoices) {
+  std::ofstream(Lpoptions()) << kEarlierDefaults;
+  fs::permissions(Lpoptions(), fs::perms(0644));
+  std::vector<std::string> args = kSecureChoices;
+  args.insert(args.end(), {"save-defaults", "--queue", std::string(kQueue), "--server",
+                           SharedQueues::sandbox()->server()});
+  const CommandResult saved = SaveDefaults(args);
+  ASSERT_EQ(saved.exit_status, 0) << saved.output;
+
+  EXPECT_EQ(ModeOf(Lpoptions()), fs::perms(0600));
+  const std::string file = ReadFile(Lpoptions());
+  // The user's own defaults, the other server's queue and the default destination stay.
+  for (const std::string kept :
+       {"number-up=2", "page-border=double", "Dest T4410/proof", "Default Elsewhere media=a5",
+        "Dest Elsewhere sides=two-sided-long-edge"}) {
+    EXPECT_NE(file.find(kept), std::string::npos) << kept << "\n" << file;
+  }
+  // The driver's options of the earlier save are replaced, the job's name is not a default.
+  EXPECT_EQ(file.find("DEADBEEF"), std::string::npos) << file;
+  EXPECT_EQ(file.find("ImageScreen=Stochastic"), std::string::npos) << file;
+  EXPECT_EQ(file.find("PMJobName"), std::string::npos) << file;
+  EXPECT_EQ(file.find("Default T4410"), std::string::npos) << file;
+
+  const std::string stream = PlainLp(std::string(kQueue));
+  EXPECT_NE(stream.find("@PJL SET HOLD = VQHOLD\n"), std::string::npos) << stream.substr(0, 700);
+  EXPECT_NE(stream.find("@PJL SET HOLDKEY2 = \""), std::string::npos) << stream.substr(0, 700);
+  EXPECT_NE(stream.find("@PJL SET VQUSERNAME = \"bob\"\n"), std::string::npos)
+      << stream.substr(0, 700);
+}
+
+TEST_F(SaveDefaultsTest, ALaterSaveReplacesTheEarlierOne) {
+  std::vector<std::string> first = kSecureChoices;
+  first.insert(first.end(), {"save-defaults", "--queue", std::string(kQueue)});
+  ASSERT_EQ(SaveDefaults(first).exit_status, 0);
+  ASSERT_NE(ReadFile(Lpoptions()).find("secureKey="), std::string::npos);
+
+  const CommandResult second =
+      SaveDefaults({"--choose", "PrintModeT4410=Spool", "--choose", "TextScreen=2Line",
+                    "save-defaults", "--queue", std::string(kQueue)});
+  ASSERT_EQ(second.exit_status, 0) << second.output;
+  const std::string file = ReadFile(Lpoptions());
+  EXPECT_EQ(file.find("secureKey="), std::string::npos) << file;
+  EXPECT_EQ(file.find("userName="), std::string::npos) << file;
+  EXPECT_EQ(ModeOf(Lpoptions()), fs::perms(0600));
+
+  const std::string stream = PlainLp(std::string(kQueue));
+  EXPECT_NE(stream.find("@PJL SET VQCOETYPE = 2\n@PJL SET SPOOL = ON\n"), std::string::npos)
+      << stream.substr(0, 700);
+  EXPECT_NE(stream.find("@PJL SET SCREEN1 = LINE2\n"), std::string::npos);
+  EXPECT_EQ(stream.find("HOLDKEY2"), std::string::npos);
+}
+
+TEST_F(SaveDefaultsTest, AnInstanceKeepsItsOwnDefaults) {
+  const CommandResult saved = SaveDefaults({"--choose", "PrintModeT4410=HoldPrint", "save-defaults",
+                                            "--queue", std::string(kQueue) + "/draft"});
+  ASSERT_EQ(saved.exit_status, 0) << saved.output;
+  EXPECT_NE(ReadFile(Lpoptions()).find("Dest T4410/draft "), std::string::npos);
+  EXPECT_NE(PlainLp(std::string(kQueue) + "/draft").find("@PJL SET HOLD = VQHOLDANDPRINT\n"),
+            std::string::npos);
+  EXPECT_NE(PlainLp(std::string(kQueue)).find("@PJL SET HOLD = OFF\n"), std::string::npos);
+}
+
+TEST_F(SaveDefaultsTest, RefusalsSayWhy) {
+  const CommandResult missing = SaveDefaults({"save-defaults", "--queue", "NoSuchQueue"});
+  EXPECT_EQ(missing.exit_status, 1);
+  EXPECT_NE(missing.output.find("vqdialog: no queue NoSuchQueue on the CUPS server"),
+            std::string::npos)
+      << missing.output;
+  const CommandResult usage = SaveDefaults({"save-defaults"});
+  EXPECT_EQ(usage.exit_status, 2);
+  EXPECT_NE(usage.output.find("save-defaults needs --queue"), std::string::npos) << usage.output;
+}
+
+// As root, --system writes the defaults of every user, readable by all; a job key is refused.
+TEST_F(SaveDefaultsTest, SystemDefaultsServeEveryUserAndTakeNoPassword) {
+  if (geteuid() != 0) GTEST_SKIP() << "the system-wide defaults need root";
+  const CommandResult secret = [&] {
+    std::vector<std::string> args = kSecureChoices;
+    args.insert(args.end(), {"save-defaults", "--system", "--queue", std::string(kQueue)});
+    return SaveDefaults(args);
+  }();
+  EXPECT_EQ(secret.exit_status, 1);
+  EXPECT_NE(secret.output.find("cannot hold a password (orvane.printers.T4410.secureKey)"),
+            std::string::npos)
+      << secret.output;
+  EXPECT_FALSE(fs::exists(client_root_ / "lpoptions"));
+
+  const CommandResult saved = SaveDefaults({"--choose", "PrintModeT4410=Spool", "save-defaults",
+                                            "--system", "--queue", std::string(kQueue)});
+  ASSERT_EQ(saved.exit_status, 0) << saved.output;
+  EXPECT_EQ(ModeOf(client_root_ / "lpoptions"), fs::perms(0644));
+  EXPECT_FALSE(fs::exists(Lpoptions()));
+  EXPECT_NE(PlainLp(std::string(kQueue)).find("@PJL SET SPOOL = ON\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vq::e2e

@@ -1,0 +1,271 @@
+// The standard job attributes through a real scheduler: the queue advertises job-password,
+// job-account-id and job-accounting-user-id; Print-Job requests sent by ipptool reach the printer
+// with the Hold, HOLDKEY2, section and user lines, the PIN's envelope opens with OpenSSL under the
+// test's key-material file, bad values stop the job, another user is not shown the PIN, and the
+// Security pane's own options win.
+#include <cups/cups.h>
+#include <gtest/gtest.h>
+#include <openssl/evp.h>
+#include <openssl/sha.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "credentials/key-material-file.h"
+#include "credentials/key-material.h"
+#include "tests/e2e/cups/cupsd-sandbox.h"
+#include "tests/e2e/cups/ipp-job.h"
+#include "tests/e2e/cups/run-command.h"
+#include "tests/e2e/cups/shared-queue.h"
+
+namespace vq::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kQueue = "T4410";
+// A key-material file other than the built-in material, which the filter must use.
+const fs::path kKeyMaterial =
+    fs::path(VQ_SOURCE_DIR) / "tests" / "credentials" / "data" / "key-material-valid.plist";
+
+// The line of the stream that starts with prefix, without its line end; empty when none.
+std::string LineStartingWith(const std::string& stream, const std::string& prefix) {
+  const std::size_t at = stream.find("\n" + prefix);
+  if (at == std::string::npos) return {};
+  const std::size_t end = stream.find('\n', at + 1);
+  return stream.substr(at + 1, end - at - 1);
+}
+
+std::vector<unsigned char> FromHex(std::string_view hex) {
+  std::vector<unsigned char> bytes;
+  for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
+    bytes.push_back(
+        static_cast<unsigned char>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16)));
+  }
+  return bytes;
+}
+
+// Opens an envelope with OpenSSL: AES-256-CBC, key and vector the SHA-256 digests of the two
+// halves of the key word of selectors (29, 0) in the test's key-material file; the fill cut off.
+std::string OpenEnvelope(std::string_view hex) {
+  VQKeyMaterial material;
+  std::string message;
+  if (VQReadKeyMaterialFile(kKeyMaterial.c_str(), &material, &message) != kVQKeyMaterialFileRead) {
+    return "<key material: " + message + ">";
+  }
+  std::uint8_t word[20];
+  VQMakeKeyWord(material, 29, 0, material.default_key_word, word);
+  unsigned char key[SHA256_DIGEST_LENGTH], iv[SHA256_DIGEST_LENGTH];
+  SHA256(word, 10, key);
+  SHA256(word + 10, 10, iv);
+  const std::vector<unsigned char> sealed = FromHex(hex);
+  std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> context(EVP_CIPHER_CTX_new(),
+                                                                          EVP_CIPHER_CTX_free);
+  EVP_DecryptInit_ex(context.get(), EVP_aes_256_cbc(), nullptr, key, iv);
+  EVP_CIPHER_CTX_set_padding(context.get(), 0);
+  std::vector<unsigned char> plain(sealed.size() + 16);
+  int written = 0;
+  EVP_DecryptUpdate(context.get(), plain.data(), &written, sealed.data(),
+                    static_cast<int>(sealed.size()));
+  if (written == 0) return "<nothing>";
+  const int fill = plain[static_cast<std::size_t>(written) - 1] + 1;
+  if (fill > written) return "<bad fill>";
+  return std::string(plain.begin(), plain.begin() + (written - fill));
+}
+
+// One IPP attribute of the job group, as ipptool writes it: type, name and value.
+struct Attribute {
+  std::string type;
+  std::string name;
+  std::string value;
+};
+
+class StandardAttributesTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    // The filters under the scheduler see the variable through the sandbox's PassEnv.
+    setenv("VQ_T4410_KEY_MATERIAL", kKeyMaterial.c_str(), 1);
+    SharedQueues::Start({std::string(kQueue)}, setup_error_);
+  }
+
+  void SetUp() override { ASSERT_TRUE(setup_error_.empty()) << setup_error_; }
+
+  // Sends Print-Job with ipptool as user vq-owner, with the attributes in the job group and
+  // options in job-attributes too (the pane's options, as CUPS takes unknown names). Returns the
+  // job id, or 0 with a test failure.
+  static int PrintJob(const std::string& title, const std::vector<Attribute>& attributes) {
+    const fs::path test = SharedQueues::sandbox()->dir() / ("print-" + title + ".test");
+    std::ofstream out(test);
+    out << "{\n  NAME \"Print-Job\"\n  OPERATION Print-Job\n  GROUP operation-attributes-tag\n"
+           "  ATTR charset attributes-charset utf-8\n"
+           "  ATTR naturalLanguage attributes-natural-language en\n"
+           "  ATTR uri printer-uri $uri\n"
+           "  ATTR name requesting-user-name vq-owner\n"
+           "  ATTR name job-name \""
+        << title
+        << "\"\n  ATTR mimeMediaType document-format application/postscript\n"
+           "  GROUP job-attributes-tag\n";
+    for (const Attribute& attribute : attributes) {
+      out << "  ATTR " << attribute.type << " " << attribute.name << " \"" << attribute.value
+          << "\"\n";
+    }
+    out << "  FILE $filename\n  STATUS successful-ok\n  DISPLAY job-id\n}\n";
+    out.close();
+    const CommandResult sent = RunCommand(
+        {"ipptool", "-T", "10", "-t", "-f", (CupsTestDataDir() / "two-pages.ps").string(),
+         "ipp://" + SharedQueues::sandbox()->server() + "/printers/" + std::string(kQueue),
+         test.string()});
+    EXPECT_EQ(sent.exit_status, 0) << sent.output;
+    const std::size_t at = sent.output.find("job-id (integer) = ");
+    if (sent.exit_status != 0 || at == std::string::npos) return 0;
+    return std::atoi(sent.output.c_str() + at + 19);
+  }
+
+  static std::string setup_error_;
+};
+
+std::string StandardAttributesTest::setup_error_;
+
+const Attribute kPin{"octetString", "job-password", "8642"};
+const Attribute kNoEncryption{"keyword", "job-password-encryption", "none"};
+
+TEST_F(StandardAttributesTest, QueueAdvertisesTheThreeAttributes) {
+  const CommandResult asked =
+      RunCommand({"ipptool", "-T", "10", "-tv",
+                  "ipp://" + SharedQueues::sandbox()->server() + "/printers/" + std::string(kQueue),
+                  "get-printer-attributes.test"});
+  ASSERT_EQ(asked.exit_status, 0) << asked.output;
+  for (const std::string line : {"job-password-supported (integer) = 8",
+                                 "job-password-encryption-supported (keyword) = none",
+                                 "job-account-id-supported (boolean) = true",
+                                 "job-accounting-user-id-supported (boolean) = true"}) {
+    EXPECT_NE(asked.output.find(line), std::string::npos) << line;
+  }
+}
+
+TEST_F(StandardAttributesTest, PinHoldsTheJobBehindItsEnvelope) {
+  const std::string stream = SharedQueues::Received(
+      PrintJob("Pin", {kPin, kNoEncryption, {"name", "PrintModeT4410", "Spool"}}));
+  EXPECT_NE(stream.find("@PJL SET VQCOETYPE = 2\n@PJL SET HOLD = VQHOLD\n@PJL SET HOLDLOC = "
+                        "ENGINE\n@PJL SET HOLDKEY2 = \""),
+            std::string::npos)
+      << stream.substr(0, 700);
+  const std::string line = LineStartingWith(stream, "@PJL SET HOLDKEY2 = \"");
+  ASSERT_EQ(line.size(), std::string("@PJL SET HOLDKEY2 = \"\"").size() + 32) << line;
+  EXPECT_EQ(OpenEnvelope(line.substr(21, 32)), "8642");
+  EXPECT_EQ(stream.find("SPOOL"), std::string::npos);
+}
+
+TEST_F(StandardAttributesTest, AccountAndUserGiveTheSectionAndUserLines) {
+  const std::string stream =
+      SharedQueues::Received(PrintJob("Account", {{"name", "job-account-id", "SALES7"},
+                                                  {"name", "job-accounting-user-id", "bob"}}));
+  EXPECT_NE(stream.find("@PJL SET VQSECTIONNAME = \"SALES7\"\n@PJL SET VQUSERNAME = \"bob\"\n"
+                        "@PJL SET COLORCONFIG"),
+            std::string::npos)
+      << stream.substr(0, 700);
+}
+
+TEST_F(StandardAttributesTest, PanesOwnOptionsWin) {
+  const std::string stream = SharedQueues::Received(PrintJob(
+      "Pane", {kPin,
+               {"name", "job-account-id", "OTHER"},
+               {"name", "job-accounting-user-id", "eve"},
+               {"name", "PrintModeT4410", "Hold"},
+               {"name", "VQSecurePrintT4410", "True"},
+               {"name", "orvane.printers.T4410.secureKey", "00112233445566778899AABBCCDDEEFF"},
+               {"name", "VQSectionManagementT4410", "True"},
+               {"name", "orvane.printers.T4410.sectionName", "53616C6573"},
+               {"name", "VQAuthenticationT4410", "True"},
+               {"name", "orvane.printers.T4410.userType", "private"},
+               {"name", "orvane.printers.T4410.userName", "616C696365"}}));
+  EXPECT_NE(stream.find("@PJL SET HOLDKEY2 = \"00112233445566778899AABBCCDDEEFF\"\n"
+                        "@PJL SET VQSECTIONNAME = \"Sales\"\n"
+                        "@PJL SET VQUSERNAME = \"alice\"\n"),
+            std::string::npos)
+      << stream.substr(0, 700);
+}
+
+// A value the Security pane's field could not hold, or a PIN the filter cannot recover: the job
+// stops with the filter's message and nothing reaches the printer.
+struct RefusedCase {
+  std::string name;
+  std::vector<Attribute> attributes;
+  std::string message;
+};
+
+void PrintTo(const RefusedCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class RefusedValueTest : public StandardAttributesTest,
+                         public ::testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(RefusedValueTest, StopsTheJobWithTheFiltersMessage) {
+  const int id = PrintJob("Refused" + GetParam().name, GetParam().attributes);
+  ASSERT_NE(id, 0);
+  const int state = WaitForJobEnd(SharedQueues::sandbox()->port(), id, 30);
+  EXPECT_NE(state, IPP_JSTATE_COMPLETED);
+  // The backend may have opened its file; no byte reached it.
+  EXPECT_EQ(
+      ReadFile(SharedQueues::sandbox()->dir() / "out" / ("job-" + std::to_string(id) + ".prn")),
+      "");
+  const std::string log = SharedQueues::sandbox()->ErrorLog();
+  EXPECT_NE(log.find("[Job " + std::to_string(id) + "] " + GetParam().message), std::string::npos)
+      << SharedQueues::sandbox()->ErrorLogTail();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, RefusedValueTest,
+    ::testing::Values(RefusedCase{"EncryptedPin",
+                                  {{"octetString", "job-password", "8642"},
+                                   {"keyword", "job-password-encryption", "md5"}},
+                                  "job-password is encrypted (md5)"},
+                      RefusedCase{"PinWithUtf8",
+                                  {{"octetString", "job-password", "86\xC3\xA9"}},
+                                  "job-password must be 1 to 8 printable ASCII characters"},
+                      RefusedCase{"AccountWithDash",
+                                  {{"name", "job-account-id", "SALES-7"}},
+                                  "job-account-id must be 1 to 8 letters and digits"},
+                      RefusedCase{"AccountOfNine",
+                                  {{"name", "job-account-id", "ABCDEFGH9"}},
+                                  "job-account-id must be 1 to 8 letters and digits"},
+                      RefusedCase{"UserWithQuote",
+                                  {{"name", "job-accounting-user-id", "bo\\\"b"}},
+                                  "job-accounting-user-id must be"},
+                      RefusedCase{"UserOf65Bytes",
+                                  {{"name", "job-accounting-user-id", std::string(65, 'u')}},
+                                  "job-accounting-user-id must be"}),
+    [](const auto& param_info) { return param_info.param.name; });
+
+// The scheduler never answers with the PIN; another user, on the default policy with the driver's
+// private values, is not shown the account and user either, which the owner sees.
+TEST_F(StandardAttributesTest, AnotherUserIsNotShownThePin) {
+  const int id = PrintJob("Private", {kPin,
+                                      kNoEncryption,
+                                      {"name", "job-account-id", "SALES7"},
+                                      {"name", "job-accounting-user-id", "bob"}});
+  ASSERT_NE(id, 0);
+  SharedQueues::Received(id);
+  const auto owner = GetJobAttributes(SharedQueues::sandbox()->port(), id, "vq-owner");
+  const auto other = GetJobAttributes(SharedQueues::sandbox()->port(), id, "mallory");
+  ASSERT_TRUE(owner.has_value());
+  ASSERT_TRUE(other.has_value());
+  EXPECT_TRUE(other->contains("job-state"));
+  EXPECT_EQ(owner->count("job-account-id"), 1u);
+  EXPECT_EQ(owner->count("job-accounting-user-id"), 1u);
+  for (const std::string name : {"job-password", "job-account-id", "job-accounting-user-id"}) {
+    EXPECT_FALSE(other->contains(name)) << name << "=" << other->at(name);
+  }
+  EXPECT_FALSE(owner->contains("job-password"));
+}
+
+}  // namespace
+}  // namespace vq::e2e
