@@ -29,6 +29,25 @@ void SplitAtSelection(CFStringRef text, SInt16 start, SInt16 end, ScopedCF<CFStr
   after->reset(CreateSubstring(text, end, length));
 }
 
+// The field's selection, its whole text and the parts before and after the selection.
+struct SelectionParts {
+  SInt16 start = 0;
+  SInt16 end = 0;
+  ScopedCF<CFStringRef> whole;
+  ScopedCF<CFStringRef> before;
+  ScopedCF<CFStringRef> after;
+};
+
+// Reads the selection and the text and splits it; a failing read is returned.
+OSStatus ReadSelectionParts(ControlRef control, SelectionParts* parts) {
+  OSStatus status = GetEditTextSelection(control, &parts->start, &parts->end);
+  if (status != noErr) return status;
+  status = GetEditTextCFString(control, parts->whole.out());
+  if (status != noErr) return status;
+  SplitAtSelection(parts->whole.get(), parts->start, parts->end, &parts->before, &parts->after);
+  return noErr;
+}
+
 // Stores before + middle + after as the field's text and puts the caret after middle.
 OSStatus StoreJoined(ControlRef control, CFStringRef before, CFStringRef middle,
                      CFStringRef after) {
@@ -84,45 +103,34 @@ OSStatus GetEditTextCurSelCFString(ControlRef control, CFStringRef* outText) {
 
 OSStatus ReplaceEditTextCurSelText(ControlRef control, ConstStr255Param text) {
   if (!control) return kMissingArgument;
-  SInt16 start = 0;
-  SInt16 end = 0;
-  OSStatus status = GetEditTextSelection(control, &start, &end);
+  SelectionParts parts;
+  OSStatus status = ReadSelectionParts(control, &parts);
   if (status != noErr) return status;
-  ScopedCF<CFStringRef> whole;
-  status = GetEditTextCFString(control, whole.out());
-  if (status != noErr) return status;
-  ScopedCF<CFStringRef> before;
-  ScopedCF<CFStringRef> after;
-  SplitAtSelection(whole.get(), start, end, &before, &after);
   // The bytes become a string the way the field reads them: stored as its text, read back.
   status = SetEditTextText(control, text);
   if (status != noErr) return status;
   ScopedCF<CFStringRef> middle;
   status = GetEditTextCFString(control, middle.out());
-  if (status == noErr) status = StoreJoined(control, before.get(), middle.get(), after.get());
+  if (status == noErr) {
+    status = StoreJoined(control, parts.before.get(), middle.get(), parts.after.get());
+  }
   // The field held only the new bytes meanwhile: when the whole could not be stored (a result
   // longer than the field holds), its own text and selection go back.
   if (status != noErr) {
-    SetEditTextCFString(control, whole.get());
-    SetEditTextSelection(control, start, end);
+    SetEditTextCFString(control, parts.whole.get());
+    SetEditTextSelection(control, parts.start, parts.end);
   }
   return status;
 }
 
 OSStatus ReplaceEditTextCurSelCFString(ControlRef control, CFStringRef text) {
   if (!control) return kMissingArgument;
-  SInt16 start = 0;
-  SInt16 end = 0;
-  OSStatus status = GetEditTextSelection(control, &start, &end);
+  SelectionParts parts;
+  const OSStatus status = ReadSelectionParts(control, &parts);
   if (status != noErr) return status;
-  ScopedCF<CFStringRef> whole;
-  status = GetEditTextCFString(control, whole.out());
-  if (status != noErr) return status;
-  ScopedCF<CFStringRef> before;
-  ScopedCF<CFStringRef> after;
-  SplitAtSelection(whole.get(), start, end, &before, &after);
+  // No string stands for an empty one: the selection is deleted.
   ScopedCF<CFStringRef> middle(
       text ? CFStringCreateCopy(kCFAllocatorDefault, text)
            : CFStringCreateWithCString(kCFAllocatorDefault, "", kCFStringEncodingASCII));
-  return StoreJoined(control, before.get(), middle.get(), after.get());
+  return StoreJoined(control, parts.before.get(), middle.get(), parts.after.get());
 }

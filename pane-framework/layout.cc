@@ -45,22 +45,21 @@ void TitleLabel(CFBundleRef bundle, const _KEYTABLE_PPD& key, ControlRef label) 
   SetControlData(label, kControlEntireControl, kControlStaticTextCFStringTag, sizeof data, &data);
 }
 
-// Replaces the pop-up's items with the row's display names and sets its range to them.
-void FillPopup(_PDECTRLTBL& row) {
-  row.popupMenu = GetControlPopupMenuHandle(row.control);
-  if (row.popupMenu == nullptr) return;
-  DeleteMenuItems(row.popupMenu, 1, CountMenuItems(row.popupMenu));
-  CFIndex entries = row.uiList != nullptr ? CFArrayGetCount(row.uiList) : 0;
-  for (CFIndex k = 0; k < entries; ++k) {
-    auto info = static_cast<CFArrayRef>(CFArrayGetValueAtIndex(row.uiList, k));
-    auto name = static_cast<CFStringRef>(CFArrayGetValueAtIndex(info, kVQInfoDisplayName));
-    AppendMenuItemTextWithCFString(row.popupMenu, name, 0, 0, nullptr);
-  }
-  SetControlMinimum(row.control, 1);
-  SetControlMaximum(row.control, row.optionCount);
-}
-
 }  // namespace
+
+void Common_FillPopupMenu(_PDECTRLTBL* row) {
+  row->popupMenu = GetControlPopupMenuHandle(row->control);
+  if (row->popupMenu == nullptr) return;
+  DeleteMenuItems(row->popupMenu, 1, CountMenuItems(row->popupMenu));
+  CFIndex entries = row->uiList != nullptr ? CFArrayGetCount(row->uiList) : 0;
+  for (CFIndex k = 0; k < entries; ++k) {
+    auto info = static_cast<CFArrayRef>(CFArrayGetValueAtIndex(row->uiList, k));
+    auto name = static_cast<CFStringRef>(CFArrayGetValueAtIndex(info, kVQInfoDisplayName));
+    AppendMenuItemTextWithCFString(row->popupMenu, name, 0, 0, nullptr);
+  }
+  SetControlMinimum(row->control, 1);
+  SetControlMaximum(row->control, row->optionCount);
+}
 
 OSStatus Common_EmbedAndShowControl(ControlRef control, ControlRef container) {
   OSStatus status = EmbedControl(control, container);
@@ -141,7 +140,7 @@ OSStatus Common_EmbedControls(_MyContextBlock* context, ControlRef userPane, Win
     InstallEventHandler(GetControlEventTarget(control), NewEventHandlerUPP(Common_PDEEventHandler),
                         1, kControlHitSpec, context, nullptr);
     SetControlReference(control, row.mainIndex);
-    if (key.ctrlKind == kVQCtrlKindPopup) FillPopup(row);
+    if (key.ctrlKind == kVQCtrlKindPopup) Common_FillPopupMenu(&row);
     status = noErr;
   }
   return status;

@@ -19,6 +19,10 @@ inline constexpr SInt16 kVQLayoutLabelOffset = 2;
 OSStatus Common_EmbedControls(_MyContextBlock* context, ControlRef userPane, WindowRef nibWindow,
                               const _KEYTABLE_PPD* keyTable, PPDContextViel ppd);
 
+// Replaces the row's pop-up items with its choices' display names, stores the menu in the row
+// and sets the control's range to the choices.
+void Common_FillPopupMenu(_PDECTRLTBL* row);
+
 // Embeds control in container and shows it (no redraw); the embedding's status.
 OSStatus Common_EmbedAndShowControl(ControlRef control, ControlRef container);
 

@@ -39,21 +39,6 @@ void Disable(ControlRef control) {
   if (control) DisableControl(control);
 }
 
-// Fills a PPD-bound pop-up with its row's choices, as the framework does for the other panes.
-void FillPopup(_PDECTRLTBL& row) {
-  row.popupMenu = GetControlPopupMenuHandle(row.control);
-  if (row.popupMenu == nullptr) return;
-  DeleteMenuItems(row.popupMenu, 1, CountMenuItems(row.popupMenu));
-  const CFIndex entries = row.uiList != nullptr ? CFArrayGetCount(row.uiList) : 0;
-  for (CFIndex k = 0; k < entries; ++k) {
-    auto info = static_cast<CFArrayRef>(CFArrayGetValueAtIndex(row.uiList, k));
-    auto name = static_cast<CFStringRef>(CFArrayGetValueAtIndex(info, kVQInfoDisplayName));
-    AppendMenuItemTextWithCFString(row.popupMenu, name, 0, 0, nullptr);
-  }
-  SetControlMinimum(row.control, 1);
-  SetControlMaximum(row.control, row.optionCount);
-}
-
 // Moves the control and every control it encloses: bounds are window coordinates, so the
 // contents of a group must move with it to stay inside it.
 void MoveWithContents(ControlRef control, SInt16 dv, SInt16 dh) {
@@ -156,7 +141,7 @@ OSStatus MyEmbedControls(_MyContextBlock* context, ControlRef userPane, WindowRe
       ctrlRow.control = control;
       ctrlRow.labelControl = control;
       SetControlReference(control, ctrlRow.mainIndex);
-      if (keyTable[keyRow].ctrlKind == kVQCtrlKindPopup) FillPopup(ctrlRow);
+      if (keyTable[keyRow].ctrlKind == kVQCtrlKindPopup) Common_FillPopupMenu(&ctrlRow);
     }
   }
 
