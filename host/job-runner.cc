@@ -20,11 +20,9 @@ std::string JobOptionsText(PrintDialog& dialog, const std::string& title,
   return FormatJobOptions(dialog.JobOptions(title), dropped);
 }
 
-bool RunJob(PrintDialog& dialog, const DialogOptions& options, const JobPaths& paths,
+bool RunJob(const DialogOptions& options, const JobPaths& paths, const std::string& jobOptions,
             std::string* outcome, std::string* error) {
-  std::vector<std::string> dropped;
   const std::string title = JobTitle(options);
-  const std::string jobOptions = JobOptionsText(dialog, title, &dropped);
   if (!options.output.empty()) {
     FilterJob job;
     job.filter = paths.filter;

@@ -25,9 +25,10 @@ struct JobPaths {
   std::string filter;
 };
 
-// Runs the job through the filter into options.output when that is set, else submits it to
-// options.queue. True with the outcome (the output file, or the job id) or false with a message.
-bool RunJob(PrintDialog& dialog, const DialogOptions& options, const JobPaths& paths,
+// Runs the job with its options string (JobOptionsText) through the filter into options.output
+// when that is set, else submits it to options.queue. True with the outcome (the output file,
+// or the job id) or false with a message.
+bool RunJob(const DialogOptions& options, const JobPaths& paths, const std::string& jobOptions,
             std::string* outcome, std::string* error);
 
 }  // namespace vq::host

@@ -58,9 +58,9 @@ int Serve(vq::host::PrintDialog& dialog, const vq::host::DialogOptions& options,
       *outcome = error;
       return false;
     }
-    OptionsText(dialog, vq::host::JobTitle(options));
+    const std::string jobOptions = OptionsText(dialog, vq::host::JobTitle(options));
     std::string done;
-    if (!vq::host::RunJob(dialog, options, paths, &done, &error)) {
+    if (!vq::host::RunJob(options, paths, jobOptions, &done, &error)) {
       *outcome = error;
       return false;
     }
@@ -141,10 +141,11 @@ int Run(const vq::host::DialogOptions& options) {
   if (options.command == Command::kOptions) {
     std::printf("%s\n", OptionsText(dialog, vq::host::JobTitle(options)).c_str());
   } else if (options.command == Command::kPrint || options.command == Command::kSubmit) {
-    // The left-out settings are reported once, as the options command does.
-    OptionsText(dialog, vq::host::JobTitle(options));
+    const std::string jobOptions = OptionsText(dialog, vq::host::JobTitle(options));
     std::string outcome;
-    if (!vq::host::RunJob(dialog, options, {ppd, filter}, &outcome, &error)) return Fail(error);
+    if (!vq::host::RunJob(options, {ppd, filter}, jobOptions, &outcome, &error)) {
+      return Fail(error);
+    }
     if (options.command == Command::kSubmit) std::printf("%s\n", outcome.c_str());
   } else if (options.command == Command::kSaveDefaults) {
     vq::host::DefaultsTarget target;

@@ -411,11 +411,12 @@ bool PrintDialog::ShowSecurityControl(SInt32 id, const std::string& what, Contro
 bool PrintDialog::ChooseUserType(const std::string& type, std::string* error) {
   const std::string named = "--user-type " + type;
   const std::optional<SInt16> item = UserTypeItem(type);
-  ControlRef radio = nullptr;
-  if (!item || !ShowSecurityControl(kUserTypeRadioID, named, &radio, error)) {
-    if (!item) *error = named + ": not a user type";
+  if (!item) {
+    *error = named + ": not a user type";
     return false;
   }
+  ControlRef radio = nullptr;
+  if (!ShowSecurityControl(kUserTypeRadioID, named, &radio, error)) return false;
   if (GetControlValue(radio) == *item) return true;
   const OSStatus status = vq::toolkit::ChooseRadioItem(radio, static_cast<MenuItemIndex>(*item));
   if (status == errControlHiddenOrDisabled) {
@@ -435,11 +436,12 @@ bool PrintDialog::ActOnField(const DialogAction& action, std::string* error) {
   const std::string named =
       std::string(kOptionNames[static_cast<int>(action.kind)]) + " " + action.name;
   const std::optional<SInt32> id = SecurityFieldID(action.name);
-  ControlRef field = nullptr;
-  if (!id || !ShowSecurityControl(*id, named, &field, error)) {
-    if (!id) *error = named + ": no such field";
+  if (!id) {
+    *error = named + ": no such field";
     return false;
   }
+  ControlRef field = nullptr;
+  if (!ShowSecurityControl(*id, named, &field, error)) return false;
   OSStatus status = vq::toolkit::FocusField(field);
   if (status == errCouldntSetFocus) {
     *error = named + ": the field is not available (its feature is off)";

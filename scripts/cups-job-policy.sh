@@ -24,10 +24,8 @@ fi
 conf=$1
 [ -f "$conf" ] || { echo "$0: no such file: $conf" >&2; exit 1; }
 
-credentials="orvane.printers.T4410.secureKey orvane.printers.T4410.sectionKey"
-credentials+=" orvane.printers.T4410.userKey orvane.printers.T4410.userName"
-credentials+=" orvane.printers.T4410.sectionName"
-credentials+=" job-password job-account-id job-accounting-user-id"
+# shellcheck source=scripts/cups-credential-options.sh
+source "$(dirname "$0")/cups-credential-options.sh"
 
 # Reading job attributes needs an authenticated user. Basic rather than Default: a scheduler
 # whose DefaultAuthType is None would otherwise take the requesting user's word again. The

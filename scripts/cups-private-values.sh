@@ -21,13 +21,8 @@ fi
 conf=$1
 [ -f "$conf" ] || { echo "$0: no such file: $conf" >&2; exit 1; }
 
-# The options that carry names and encrypted passwords from the Security pane to the filter, and
-# the standard job attributes that the filter takes in their place: the held job's PIN (in clear
-# text), the account and the accounting user.
-credentials="orvane.printers.T4410.secureKey orvane.printers.T4410.sectionKey"
-credentials+=" orvane.printers.T4410.userKey orvane.printers.T4410.userName"
-credentials+=" orvane.printers.T4410.sectionName"
-credentials+=" job-password job-account-id job-accounting-user-id"
+# shellcheck source=scripts/cups-credential-options.sh
+source "$(dirname "$0")/cups-credential-options.sh"
 # What the scheduler keeps private when a policy says "default" or says nothing.
 defaults="job-name job-originating-host-name job-originating-user-name phone"
 

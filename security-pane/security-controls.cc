@@ -25,11 +25,6 @@ const EventTypeSpec mainSpec[1] = {{kEventClassControl, kEventControlHit}};
 // also held, so both offer a hold location.
 constexpr SInt16 kPrintModeHold = 3;
 constexpr SInt16 kPrintModeHoldAndPrint = 4;
-constexpr SInt16 kPrivateUser = 2;
-
-bool IsOn(ControlRef control) {
-  return control && static_cast<SInt16>(GetControlValue(control)) != 0;
-}
 
 void Enable(ControlRef control) {
   if (control) EnableControl(control);
@@ -47,6 +42,15 @@ void MoveWithContents(ControlRef control, SInt16 dv, SInt16 dh) {
 }
 
 }  // namespace
+
+bool MyIsChecked(ControlRef checkBox) {
+  return checkBox && static_cast<SInt16>(GetControlValue(checkBox)) != 0;
+}
+
+bool MyIsPrivateUser(const _MyCustomContextBlock& custom) {
+  return MyIsChecked(custom.authCheck) && custom.userTypeRadio &&
+         GetControlValue(custom.userTypeRadio) == kUserTypePrivate;
+}
 
 void MyRecordChoice(_MyContextBlock* context, ControlRef control) {
   if (!context || !control) return;
@@ -108,7 +112,7 @@ OSStatus MyEmbedControls(_MyContextBlock* context, ControlRef userPane, WindowRe
   OSStatus status = noErr;
 
   for (SInt32 row = 0; row < GetCtrlTableSize(); ++row) {
-    const ControlID id{kSecuritySignature, GetCtrlIDFromTable(row)};
+    const ControlID id{kPaneSignature, GetCtrlIDFromTable(row)};
     ControlRef control = nullptr;
     status = GetControlByID(nibWindow, &id, &control);
     // A control that went into the dialog with its group is looked up there.
@@ -169,7 +173,7 @@ void MyEnableControls(_MyContextBlock* context) {
   if (!context || !context->custom) return;
   _MyCustomContextBlock& c = *context->custom;
   // Secure print holds the job: the print mode stays at Hold while it is on.
-  if (IsOn(c.securePrintCheck)) {
+  if (MyIsChecked(c.securePrintCheck)) {
     Enable(c.securePrintGroup);
     Enable(c.jobKeyField);
     Enable(c.jobKeyLabel);
@@ -191,9 +195,8 @@ void MyEnableControls(_MyContextBlock* context) {
     DisableControl(c.holdLocPopup);
   }
   // A private user gives a name and password; a public user neither.
-  const bool privateUser =
-      IsOn(c.authCheck) && c.userTypeRadio && GetControlValue(c.userTypeRadio) == kPrivateUser;
-  if (IsOn(c.authCheck)) {
+  const bool privateUser = MyIsPrivateUser(c);
+  if (MyIsChecked(c.authCheck)) {
     Enable(c.userTypeRadio);
   } else {
     Disable(c.userTypeRadio);
@@ -207,7 +210,7 @@ void MyEnableControls(_MyContextBlock* context) {
   }
   for (ControlRef control :
        {c.sectionNameField, c.sectionNameLabel, c.sectionKeyField, c.sectionKeyLabel}) {
-    if (IsOn(c.sectionCheck)) {
+    if (MyIsChecked(c.sectionCheck)) {
       Enable(control);
     } else {
       Disable(control);

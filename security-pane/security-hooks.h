@@ -9,6 +9,11 @@
 #include "platform/toolkit/toolkit-types.h"
 #include "security-pane/security-record.h"
 
+// True when the check box exists and is on.
+bool MyIsChecked(ControlRef checkBox);
+// True when authentication is on with the private user chosen.
+bool MyIsPrivateUser(const _MyCustomContextBlock& custom);
+
 // Applies the enabling rules of print mode, hold location, authentication and account track.
 void MyEnableControls(_MyContextBlock* context);
 // Records the choice a PPD-bound control shows in its control-table row, so that the

@@ -59,10 +59,10 @@ enum : SInt32 {
   EditTypeNumeric = 3
 };
 
-// Signature of every control of the pane ('vqsc').
-inline constexpr OSType kSecuritySignature = 0x76717363;
+// Items of the user-type radio group.
+enum : SInt16 { kUserTypePublic = 1, kUserTypePrivate = 2 };
 
-// Control ids.
+// Control ids (signature kPaneSignature, 'vqsc').
 enum : SInt32 {
   kPrintModeID = 400,
   kSecurePrintID = 401,

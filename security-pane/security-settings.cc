@@ -23,15 +23,10 @@ namespace {
 
 constexpr SInt32 kKeySelector1 = 29;
 constexpr SInt32 kKeySelector2 = 0;
-constexpr SInt16 kPrivateUser = 2;
 
 CFStringRef Key(SInt32 id) {
   const char* key = GetTicketKeyFromTable(GetCtrlTableIndex(id));
   return CFStringMakeConstantString(key);
-}
-
-bool IsOn(ControlRef control) {
-  return control && GetControlValue(control) != 0;
 }
 
 void Empty(ControlRef field) {
@@ -113,18 +108,17 @@ OSStatus MySyncTicketFromPane(_MyContextBlock* context, CFMutableDictionaryRef d
   MyUpdateControls(context, VQUpdateRefresh);
   const OSStatus status = Common_SaveUISettings(context, dict);
 
-  const bool accountTrack = IsOn(c.sectionCheck);
+  const bool accountTrack = MyIsChecked(c.sectionCheck);
   if (c.focusControl) MyEditTextValidator(c.focusControl);
   if (accountTrack) {
     SaveEditText(dict, c.sectionNameField, Key(kSectionNameID));
     SaveEditTextPassword(dict, c.sectionKeyField, Key(kSectionKeyID), c.keySelector1,
                          c.keySelector2);
   }
-  if (IsOn(c.securePrintCheck)) {
+  if (MyIsChecked(c.securePrintCheck)) {
     SaveEditTextPassword(dict, c.jobKeyField, Key(kJobKeyID), c.keySelector1, c.keySelector2);
   }
-  const bool privateUser =
-      IsOn(c.authCheck) && c.userTypeRadio && GetControlValue(c.userTypeRadio) == kPrivateUser;
+  const bool privateUser = MyIsPrivateUser(c);
   CFDictionarySetValue(dict, Key(kUserTypeID), privateUser ? CFSTR("private") : CFSTR("public"));
   if (privateUser) {
     SaveEditText(dict, c.userNameField, Key(kUserNameID));
@@ -160,7 +154,7 @@ OSStatus MySyncPaneFromTicket(_MyContextBlock* context, CFMutableDictionaryRef d
       CFStringCompare(static_cast<CFStringRef>(userType), CFSTR("private"), 0) ==
           kCFCompareEqualTo &&
       c.userTypeRadio) {
-    SetControlValue(c.userTypeRadio, kPrivateUser);
+    SetControlValue(c.userTypeRadio, kUserTypePrivate);
   }
   Empty(c.userNameField);
   LoadEditText(dict, c.userNameField, Key(kUserNameID));

@@ -14,8 +14,6 @@ using vq::ScopedCF;
 
 namespace {
 
-constexpr SInt16 kPrivateUser = 2;
-
 ScopedCF<CFStringRef> Localized(CFBundleRef bundle, CFStringRef key) {
   return ScopedCF<CFStringRef>(CFBundleCopyLocalizedString(bundle, key, key, nullptr));
 }
@@ -37,10 +35,8 @@ OSStatus MyCreateSummaryText(_MyContextBlock* context, CFMutableArrayRef titles,
                              CFMutableArrayRef values) {
   if (!context || !context->custom || !context->bundle || !titles || !values) return noErr;
   const _MyCustomContextBlock& c = *context->custom;
-  const bool authOn = c.authCheck && GetControlValue(c.authCheck) != 0;
-  const bool privateUser =
-      authOn && c.userTypeRadio && GetControlValue(c.userTypeRadio) == kPrivateUser;
-  const bool sectionOn = c.sectionCheck && GetControlValue(c.sectionCheck) != 0;
+  const bool privateUser = MyIsPrivateUser(c);
+  const bool sectionOn = MyIsChecked(c.sectionCheck);
 
   for (SInt32 i = 0; i < context->ctrlCount && kCurrentPPDKeyTable[i].index != -1; ++i) {
     const _KEYTABLE_PPD& key = kCurrentPPDKeyTable[i];

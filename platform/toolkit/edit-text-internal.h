@@ -26,6 +26,9 @@ bool VQEditReplaceSelection(VQEditText* edit, std::u16string_view units);
 // Stores a selection, each end pinned into the text, the end never before the start.
 void VQEditSetSelection(VQEditText* edit, SInt32 start, SInt32 end);
 
+// UTF-16 units from bytes in the machine's byte order (a trailing odd byte is ignored).
+std::u16string VQUnitsOfBytes(const void* bytes, size_t size);
+
 // The text in an 8-bit encoding, each character the encoding lacks written as '?', so that
 // every character counts at least one byte.
 std::string VQEncodeLossy(std::u16string_view text, CFStringEncoding encoding);

@@ -1,6 +1,7 @@
 // The text and selection of an edit field: replacing text and selection, conversions, and the
 // call of the validation procedure after a user's change.
 #include <algorithm>
+#include <cstring>
 
 #include "platform/cf/string-encoding.h"
 #include "platform/cf/wipe.h"
@@ -67,6 +68,12 @@ void VQEditSetSelection(VQEditText* edit, SInt32 start, SInt32 end) {
   end = std::clamp(end, start, length);
   edit->selStart = static_cast<SInt16>(start);
   edit->selEnd = static_cast<SInt16>(end);
+}
+
+std::u16string VQUnitsOfBytes(const void* bytes, size_t size) {
+  std::u16string units(size / sizeof(char16_t), u'\0');
+  if (!units.empty()) std::memcpy(units.data(), bytes, units.size() * sizeof(char16_t));
+  return units;
 }
 
 std::string VQEncodeLossy(std::u16string_view text, CFStringEncoding encoding) {

@@ -2,8 +2,11 @@
 #pragma once
 
 #include <map>
+#include <optional>
+#include <string>
 #include <vector>
 
+#include "platform/cf/cf-string.h"
 #include "platform/toolkit/toolkit-internal.h"
 
 // One parameter of an event: its type and its bytes.
@@ -32,6 +35,11 @@ void VQSetEventParameter(VQEvent* event, EventParamName name, EventParamType typ
   const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
   parameter.bytes.assign(bytes, bytes + sizeof value);
 }
+
+// The text parameter (kEventParamTextInputSendText) as the handlers left it: Unicode, or 8-bit
+// text a handler wrote back, read in encoding. Nothing when there is none or the 8-bit text is
+// not valid in the encoding.
+std::optional<std::u16string> VQEventText(const VQEvent& event, CFStringEncoding encoding);
 
 // Sends the event to the target's handlers for its class and kind, newest first, until one
 // answers something other than eventNotHandledErr; returns that answer, or

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/cf/string-encoding.h"
 #include "platform/cf/system-script.h"
 #include "platform/toolkit/edit-text-internal.h"
 #include "platform/toolkit/event-internal.h"
@@ -60,8 +61,7 @@ ScriptCode ScriptOfEvent(const VQEvent& event) {
 // Unicode text asked for as 8-bit text: the bytes in the encoding of the event's script, each
 // character the encoding lacks as '?'.
 VQEventParameter CoercedToChar(const VQEvent& event, const VQEventParameter& unicode) {
-  std::u16string text(unicode.bytes.size() / sizeof(char16_t), u'\0');
-  if (!text.empty()) std::memcpy(text.data(), unicode.bytes.data(), text.size() * sizeof(char16_t));
+  const std::u16string text = VQUnitsOfBytes(unicode.bytes.data(), unicode.bytes.size());
   CFStringEncoding encoding = VQScriptTextEncoding(ScriptOfEvent(event));
   if (encoding == kCFStringEncodingInvalidId) encoding = CFStringGetSystemEncoding();
   const std::string bytes = VQEncodeLossy(text, encoding);
@@ -109,6 +109,16 @@ OSStatus SetEventParameter(EventRef event, EventParamName name, EventParamType t
   const auto* bytes = static_cast<const unsigned char*>(data);
   parameter.bytes.assign(bytes, bytes + size);
   return noErr;
+}
+
+std::optional<std::u16string> VQEventText(const VQEvent& event, CFStringEncoding encoding) {
+  auto found = event.parameters.find(kEventParamTextInputSendText);
+  if (found == event.parameters.end()) return std::nullopt;
+  const std::vector<unsigned char>& bytes = found->second.bytes;
+  if (found->second.type == typeUnicodeText) return VQUnitsOfBytes(bytes.data(), bytes.size());
+  if (found->second.type != typeChar) return std::nullopt;
+  return vq::cf::Decode(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                        encoding);
 }
 
 OSStatus VQSendEventToTarget(VQEventTarget* target, VQEvent* event) {

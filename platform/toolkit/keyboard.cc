@@ -88,22 +88,6 @@ size_t UnitsAfter(const std::u16string& text, size_t caret) {
   return caret < text.size() ? 1 : 0;
 }
 
-// The key's text as the text-for-key event left it: Unicode, or 8-bit text a handler wrote
-// back, read in the system script's encoding.
-std::optional<std::u16string> TextOfEvent(const VQEvent& event) {
-  auto found = event.parameters.find(kEventParamTextInputSendText);
-  if (found == event.parameters.end()) return std::nullopt;
-  const std::vector<unsigned char>& bytes = found->second.bytes;
-  if (found->second.type == typeUnicodeText) {
-    std::u16string text(bytes.size() / sizeof(char16_t), u'\0');
-    if (!text.empty()) std::memcpy(text.data(), bytes.data(), text.size() * sizeof(char16_t));
-    return text;
-  }
-  if (found->second.type != typeChar) return std::nullopt;
-  return vq::cf::Decode(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
-                        CFStringGetSystemEncoding());
-}
-
 // The toolkit's own behaviour for a key that everything before passed on. True when the text
 // changed.
 bool EditForKey(VQWindow* window, VQControl* field, const KeyStroke& key, const VQEvent& event) {
@@ -162,7 +146,8 @@ bool EditForKey(VQWindow* window, VQControl* field, const KeyStroke& key, const 
     default:
       break;
   }
-  std::optional<std::u16string> text = TextOfEvent(event);
+  // The key's text as the handlers left it; 8-bit text is in the system script.
+  std::optional<std::u16string> text = VQEventText(event, CFStringGetSystemEncoding());
   if (!text || text->empty()) return false;
   return VQEditReplaceSelection(&edit, *text);
 }

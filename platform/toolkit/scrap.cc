@@ -94,9 +94,7 @@ std::optional<std::u16string> VQTextOnScrap() {
   const VQScrap& scrap = *State().current;
   auto unicode = scrap.flavors.find(kScrapFlavorTypeUnicode);
   if (unicode != scrap.flavors.end()) {
-    std::u16string text(unicode->second.size() / sizeof(char16_t), u'\0');
-    std::memcpy(text.data(), unicode->second.data(), text.size() * sizeof(char16_t));
-    return text;
+    return VQUnitsOfBytes(unicode->second.data(), unicode->second.size());
   }
   auto plain = scrap.flavors.find(kScrapFlavorTypeText);
   if (plain == scrap.flavors.end()) return std::nullopt;

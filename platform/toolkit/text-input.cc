@@ -34,26 +34,9 @@ void Wipe(VQEvent* event) {
   }
 }
 
-// The event's text as the handlers left it: Unicode, or 8-bit text a handler wrote back in the
-// event's script. Nothing when the 8-bit text is not valid in that script's encoding.
-std::optional<std::u16string> EventText(const VQEvent& event, CFStringEncoding encoding) {
-  auto found = event.parameters.find(kEventParamTextInputSendText);
-  if (found == event.parameters.end()) return std::nullopt;
-  const std::vector<unsigned char>& bytes = found->second.bytes;
-  std::optional<std::u16string> text;
-  if (found->second.type == typeUnicodeText) {
-    text.emplace(bytes.size() / sizeof(char16_t), u'\0');
-    if (!text->empty()) std::memcpy(text->data(), bytes.data(), text->size() * sizeof(char16_t));
-  } else if (found->second.type == typeChar) {
-    text = vq::cf::Decode(
-        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), encoding);
-  }
-  return text;
-}
-
 // The committed text: the first fix-length bytes (UTF-16, two per unit) of the event's text.
 std::optional<std::u16string> CommittedText(const VQEvent& event, CFStringEncoding encoding) {
-  std::optional<std::u16string> text = EventText(event, encoding);
+  std::optional<std::u16string> text = VQEventText(event, encoding);
   if (!text) return std::nullopt;
   SInt32 fixLength = 0;
   ByteCount size = 0;
@@ -96,7 +79,7 @@ OSStatus CommitInlineInput(WindowRef window, std::string_view utf8, ScriptCode s
   VQEvent composing = UpdateEvent(*text, 0, script, language);
   bool areaShown = false;
   if (VQSendEventToTarget(&field->target, &composing) == eventNotHandledErr && VQIsLive(field)) {
-    std::optional<std::u16string> shown = EventText(composing, encoding);
+    std::optional<std::u16string> shown = VQEventText(composing, encoding);
     if (shown) {
       const SInt16 areaStart = field->edit->selStart;
       if (VQEditReplaceSelection(field->edit.get(), *shown)) {

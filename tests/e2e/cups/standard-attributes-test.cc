@@ -5,8 +5,7 @@
 // Security pane's own options win.
 #include <cups/cups.h>
 #include <gtest/gtest.h>
-#include <openssl/evp.h>
-#include <openssl/sha.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -18,12 +17,11 @@
 #include <string_view>
 #include <vector>
 
-#include "credentials/key-material-file.h"
-#include "credentials/key-material.h"
 #include "tests/e2e/cups/cupsd-sandbox.h"
 #include "tests/e2e/cups/ipp-job.h"
 #include "tests/e2e/cups/run-command.h"
 #include "tests/e2e/cups/shared-queue.h"
+#include "tests/e2e/support/envelope-oracle.h"
 
 namespace vq::e2e {
 namespace {
@@ -31,9 +29,24 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kQueue = "T4410";
-// A key-material file other than the built-in material, which the filter must use.
-const fs::path kKeyMaterial =
-    fs::path(VQ_SOURCE_DIR) / "tests" / "credentials" / "data" / "key-material-valid.plist";
+// Key material of the test's own, other than the built-in material, which the filter must use;
+// its file is readable by the scheduler's filters.
+const TestKeyMaterial& Material() {
+  static const TestKeyMaterial material(1210);
+  return material;
+}
+const fs::path& KeyMaterialFile() {
+  static const fs::path path = [] {
+    const fs::path file =
+        fs::temp_directory_path() /
+        ("vq-standard-attributes-" + std::to_string(getpid()) + "-KeyMaterial.plist");
+    Material().WriteFile(file);
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                              fs::perms::others_read);
+    return file;
+  }();
+  return path;
+}
 
 // The line of the stream that starts with prefix, without its line end; empty when none.
 std::string LineStartingWith(const std::string& stream, const std::string& prefix) {
@@ -43,41 +56,9 @@ std::string LineStartingWith(const std::string& stream, const std::string& prefi
   return stream.substr(at + 1, end - at - 1);
 }
 
-std::vector<unsigned char> FromHex(std::string_view hex) {
-  std::vector<unsigned char> bytes;
-  for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
-    bytes.push_back(
-        static_cast<unsigned char>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16)));
-  }
-  return bytes;
-}
-
-// Opens an envelope with OpenSSL: AES-256-CBC, key and vector the SHA-256 digests of the two
-// halves of the key word of selectors (29, 0) in the test's key-material file; the fill cut off.
+// The PIN inside an envelope, opened with OpenSSL under the test's key material.
 std::string OpenEnvelope(std::string_view hex) {
-  VQKeyMaterial material;
-  std::string message;
-  if (VQReadKeyMaterialFile(kKeyMaterial.c_str(), &material, &message) != kVQKeyMaterialFileRead) {
-    return "<key material: " + message + ">";
-  }
-  std::uint8_t word[20];
-  VQMakeKeyWord(material, 29, 0, material.default_key_word, word);
-  unsigned char key[SHA256_DIGEST_LENGTH], iv[SHA256_DIGEST_LENGTH];
-  SHA256(word, 10, key);
-  SHA256(word + 10, 10, iv);
-  const std::vector<unsigned char> sealed = FromHex(hex);
-  std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> context(EVP_CIPHER_CTX_new(),
-                                                                          EVP_CIPHER_CTX_free);
-  EVP_DecryptInit_ex(context.get(), EVP_aes_256_cbc(), nullptr, key, iv);
-  EVP_CIPHER_CTX_set_padding(context.get(), 0);
-  std::vector<unsigned char> plain(sealed.size() + 16);
-  int written = 0;
-  EVP_DecryptUpdate(context.get(), plain.data(), &written, sealed.data(),
-                    static_cast<int>(sealed.size()));
-  if (written == 0) return "<nothing>";
-  const int fill = plain[static_cast<std::size_t>(written) - 1] + 1;
-  if (fill > written) return "<bad fill>";
-  return std::string(plain.begin(), plain.begin() + (written - fill));
+  return Material().Open(std::string(hex)).value_or("<not an envelope>");
 }
 
 // One IPP attribute of the job group, as ipptool writes it: type, name and value.
@@ -91,8 +72,12 @@ class StandardAttributesTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     // The filters under the scheduler see the variable through the sandbox's PassEnv.
-    setenv("VQ_T4410_KEY_MATERIAL", kKeyMaterial.c_str(), 1);
+    setenv("VQ_T4410_KEY_MATERIAL", KeyMaterialFile().c_str(), 1);
     SharedQueues::Start({std::string(kQueue)}, setup_error_);
+  }
+  static void TearDownTestSuite() {
+    std::error_code ignored;
+    fs::remove(KeyMaterialFile(), ignored);
   }
 
   void SetUp() override { ASSERT_TRUE(setup_error_.empty()) << setup_error_; }
