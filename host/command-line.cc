@@ -62,13 +62,15 @@ bool ParseCommandWord(const std::string& word, Command* command) {
 }  // namespace
 
 const char* UsageText() {
-  return "usage: vqdialog [--ppd FILE] [--plugins DIR] [--filter PROGRAM] [--settings FILE]\n"
+  return "usage: vqdialog [--queue NAME[/INSTANCE] [--server HOST:PORT]] [--ppd FILE]\n"
+         "                [--plugins DIR] [--filter PROGRAM] [--settings FILE]\n"
          "                [--save-settings FILE] [--paper NAME] [--scale-to-paper NAME]\n"
          "                [--collate on|off] [--duplex none|long|short] [--source KEYWORD]\n"
          "                [--installed KEYWORD=CHOICE]... [--choose KEYWORD=CHOICE]...\n"
          "                [--user-type public|private] [--type NAME=TEXT]...\n"
          "                [--paste NAME=TEXT]... [--commit NAME=TEXT]... [--clear NAME]...\n"
          "                [--title TEXT] [--json] COMMAND\n"
+         "--queue before the command: start from that CUPS queue's PPD and defaults\n"
          "fields (NAME): secureKey, userName, userKey, sectionName, sectionKey\n"
          "commands:\n"
          "  show                         the panes, their controls and summaries\n"
@@ -183,12 +185,14 @@ bool ParseCommandLine(const std::vector<std::string>& args, DialogOptions* optio
     } else if (arg == "-o") {
       if (!value(&parsed.output)) return false;
     } else if (arg == "--queue") {
-      if (!value(&parsed.queue)) return false;
+      // Before the command it names the dialog's queue, after it the command's destination.
+      std::string& queue = haveCommand ? parsed.queue : parsed.dialogQueue;
+      if (!value(&queue)) return false;
       // NAME/INSTANCE is checked here as a whole and refused later for submit.
-      const std::size_t slash = parsed.queue.find('/');
-      if (!IsQueueName(parsed.queue.substr(0, slash)) ||
-          (slash != std::string::npos && !IsQueueName(parsed.queue.substr(slash + 1)))) {
-        *error = "--queue takes a queue name, not \"" + parsed.queue + "\"";
+      const std::size_t slash = queue.find('/');
+      if (!IsQueueName(queue.substr(0, slash)) ||
+          (slash != std::string::npos && !IsQueueName(queue.substr(slash + 1)))) {
+        *error = "--queue takes a queue name, not \"" + queue + "\"";
         return false;
       }
     } else if (arg == "--port") {
@@ -234,6 +238,17 @@ bool ParseCommandLine(const std::vector<std::string>& args, DialogOptions* optio
     *error = "no command given";
     return false;
   }
+  // The dialog's queue is where its job goes and whose defaults it keeps, unless the command
+  // names its own; a job goes to the queue itself, the defaults to its instance too.
+  if (!parsed.dialogQueue.empty() && parsed.queue.empty()) {
+    const std::string queueItself = parsed.dialogQueue.substr(0, parsed.dialogQueue.find('/'));
+    if (parsed.command == Command::kSubmit ||
+        (parsed.command == Command::kServe && parsed.output.empty())) {
+      parsed.queue = queueItself;
+    } else if (parsed.command == Command::kSaveDefaults) {
+      parsed.queue = parsed.dialogQueue;
+    }
+  }
   if (parsed.command == Command::kPrint && (parsed.jobFile.empty() || parsed.output.empty())) {
     *error = "print needs a job file and -o OUT";
     return false;
@@ -252,7 +267,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, DialogOptions* optio
       *error = "serve needs a job file and either -o OUT or --queue NAME";
       return false;
     }
-    if (parsed.server && parsed.queue.empty()) {
+    if (parsed.server && parsed.queue.empty() && parsed.dialogQueue.empty()) {
       *error = "--server belongs to --queue";
       return false;
     }
@@ -276,8 +291,10 @@ bool ParseCommandLine(const std::vector<std::string>& args, DialogOptions* optio
     return false;
   }
   if (parsed.command != Command::kSubmit && parsed.command != Command::kSaveDefaults &&
-      (!parsed.queue.empty() || parsed.server)) {
-    *error = "--queue and --server belong to the submit and save-defaults commands";
+      (!parsed.queue.empty() || (parsed.server && parsed.dialogQueue.empty()))) {
+    *error =
+        "--queue and --server belong to the submit and save-defaults commands (or --queue "
+        "NAME before the command, the queue the dialog starts from)";
     return false;
   }
   *options = parsed;

@@ -43,9 +43,13 @@ struct DialogOptions {
   std::optional<std::string> title;  // --title: the job's name
   bool json = false;                 // --json
   Command command = Command::kHelp;
-  std::string jobFile;                // print, submit: the job
-  std::string output;                 // print: -o OUT
-  std::optional<std::string> user;    // print: --user
+  std::string jobFile;              // print, submit: the job
+  std::string output;               // print: -o OUT
+  std::optional<std::string> user;  // print: --user
+  // --queue NAME[/INSTANCE] before the command: the queue the dialog starts from (its PPD with
+  // the administrator's defaults and installed options, the user's defaults for it); submit,
+  // serve and save-defaults then go to it unless they name their own.
+  std::string dialogQueue;
   std::string queue;                  // submit, serve: --queue NAME; save-defaults: NAME[/INSTANCE]
   int port = 0;                       // serve: --port (0: a free port)
   bool open = false;                  // serve: --open

@@ -4,6 +4,7 @@
 // the job through VQFilter or submits it to a CUPS queue.
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/command-line.h"
@@ -14,6 +15,7 @@
 #include "host/job-runner.h"
 #include "host/pane-view.h"
 #include "host/print-dialog.h"
+#include "host/queue-start.h"
 #include "host/saved-defaults.h"
 #include "host/settings-file.h"
 #include "host/web/open-page.h"
@@ -78,12 +80,25 @@ int Serve(vq::host::PrintDialog& dialog, const vq::host::DialogOptions& options,
 int Run(const vq::host::DialogOptions& options) {
   using vq::host::Command;
   const vq::host::DefaultPaths defaults = vq::host::FindDefaultPaths();
-  const std::string ppd = options.ppd.empty() ? defaults.ppd : options.ppd;
+  std::string ppd = options.ppd.empty() ? defaults.ppd : options.ppd;
   const std::string plugins = options.plugins.empty() ? defaults.plugins : options.plugins;
   const std::string filter = options.filter.empty() ? defaults.filter : options.filter;
 
   vq::host::PrintDialog dialog;
   std::string error;
+  // A dialog on a queue starts from the queue's PPD (unless --ppd names another) and the user's
+  // defaults for it; the PPD stays in a private folder until the run ends.
+  vq::host::PrivateFolder queueFolder;
+  if (!options.dialogQueue.empty()) {
+    vq::host::QueueStart start;
+    if (!queueFolder.Make(&error) ||
+        !vq::host::FetchQueueStart(options.server.value_or(""), options.dialogQueue,
+                                   queueFolder.path(), &start, &error)) {
+      return Fail(error);
+    }
+    if (options.ppd.empty()) ppd = start.ppd;
+    dialog.StartFrom(std::move(start.defaults));
+  }
   if (!dialog.Open(options, ppd, plugins, &error)) return Fail(error);
   bool paneFailed = false;
   for (const auto& pane : dialog.panes()) paneFailed = paneFailed || pane->initStatus != 0;

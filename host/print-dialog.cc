@@ -9,6 +9,7 @@
 #include "host/job-options.h"
 #include "host/security-fields.h"
 #include "host/settings-file.h"
+#include "host/user-defaults.h"
 #include "platform/cf/cf.h"
 #include "platform/printing/duplex-choices.h"
 #include "platform/printing/print-keys.h"
@@ -76,7 +77,17 @@ PrintDialog::~PrintDialog() {
 
 bool PrintDialog::Open(const DialogOptions& options, const std::string& ppd,
                        const std::string& pluginDir, std::string* error) {
-  if (!BuildSession(options, ppd, error) || !ApplyStandardSettings(options, error)) return false;
+  if (!BuildSession(options, ppd, error)) return false;
+  // A queue's user defaults come first; the command line and a settings file go over them.
+  DialogOptions start = options;
+  const SortedDefaults sorted = SortUserDefaults(ppd_, startDefaults_, &start);
+  warnings_.insert(warnings_.end(), sorted.notes.begin(), sorted.notes.end());
+  if (!ApplyStandardSettings(start, error)) return false;
+  for (const auto& [keyword, choice] : sorted.settings) {
+    const ScopedCF<CFStringRef> key = MakeString(keyword);
+    const ScopedCF<CFStringRef> value = MakeString(choice);
+    if (key && value) CFDictionarySetValue(PrintSettingsDict(), key.get(), value.get());
+  }
   if (!options.settings.empty() && !LoadSettings(options.settings, PrintSettingsDict(), error)) {
     return false;
   }

@@ -48,6 +48,10 @@ class PrintDialog {
   // in warnings().
   bool Open(const DialogOptions& options, const std::string& ppd, const std::string& pluginDir,
             std::string* error);
+  // The user's defaults for the dialog's queue (lpoptions), which Open takes as its starting
+  // point under the command line's settings; defaults the PPD cannot take are reported in
+  // warnings(). Call before Open.
+  void StartFrom(std::vector<KeywordChoice> defaults) { startDefaults_ = std::move(defaults); }
 
   // Makes the choice in the pane that shows the keyword, as a click. False with a message
   // naming the choice when the PPD lacks it, no pane shows it or its item is disabled.
@@ -114,6 +118,7 @@ class PrintDialog {
   std::vector<std::unique_ptr<DialogPane>> panes_;
   DialogPane* shown_ = nullptr;
   std::vector<std::string> warnings_;
+  std::vector<KeywordChoice> startDefaults_;
 };
 
 }  // namespace vq::host

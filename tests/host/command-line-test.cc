@@ -107,6 +107,35 @@ TEST(CommandLine, SaveDefaultsTakesAQueueOrInstanceAServerAndSystem) {
   EXPECT_FALSE(o.system);
 }
 
+// --queue before the command names the queue the dialog starts from; after it, the command's
+// destination. The dialog's queue is the destination of a command that names none.
+TEST(CommandLine, QueueBeforeTheCommandIsTheDialogsQueue) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string dialogQueue;
+    std::string queue;
+  };
+  const std::vector<Case> cases = {
+      {{"--queue", "T4410", "show"}, "T4410", ""},
+      {{"--queue", "T4410/draft", "--server", "h:631", "options"}, "T4410/draft", ""},
+      {{"--queue", "T4410", "print", "job.ps", "-o", "out"}, "T4410", ""},
+      {{"--queue", "T4410/draft", "submit", "job.ps"}, "T4410/draft", "T4410"},
+      {{"--queue", "T4410", "submit", "job.ps", "--queue", "Other"}, "T4410", "Other"},
+      {{"--queue", "T4410/draft", "save-defaults"}, "T4410/draft", "T4410/draft"},
+      {{"--queue", "T4410", "save-defaults", "--queue", "T4410/proof"}, "T4410", "T4410/proof"},
+      {{"--queue", "T4410/draft", "serve", "job.ps"}, "T4410/draft", "T4410"},
+      {{"--queue", "T4410", "serve", "job.ps", "-o", "out"}, "T4410", ""},
+      {{"submit", "job.ps", "--queue", "T4410"}, "", "T4410"},
+  };
+  for (const Case& c : cases) {
+    DialogOptions o;
+    std::string error;
+    ASSERT_TRUE(Parse(c.args, &o, &error)) << error;
+    EXPECT_EQ(o.dialogQueue, c.dialogQueue) << c.args.back();
+    EXPECT_EQ(o.queue, c.queue) << c.args.back();
+  }
+}
+
 TEST(CommandLine, MalformedArgumentsAreNamed) {
   struct Case {
     std::vector<std::string> args;
@@ -136,6 +165,9 @@ TEST(CommandLine, MalformedArgumentsAreNamed) {
       {{"serve", "job.ps", "-o", "out", "--system"}, "--system belongs"},
       {{"show", "--system"}, "--system belongs to the save-defaults command"},
       {{"options", "--queue", "T4410"}, "--queue and --server"},
+      {{"show", "--server", "h:631"}, "--queue and --server"},
+      {{"--queue", "T4410/a/b", "show"}, "\"T4410/a/b\""},
+      {{"--queue", "T4410", "submit", "job.ps", "--queue", "T4410/draft"}, "\"T4410/draft\""},
   };
   for (const Case& c : cases) {
     DialogOptions o;

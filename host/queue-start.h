@@ -1,0 +1,40 @@
+// Where the dialog starts when it is given a queue: the PPD as the queue's administrator set it
+// up (its defaults and installed options), fetched from the scheduler, and the user's own
+// defaults for the queue or one of its instances (lpoptions).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "host/command-line.h"
+
+namespace vq::host {
+
+// A private folder made for the run and removed with everything in it when the object goes.
+class PrivateFolder {
+ public:
+  PrivateFolder() = default;
+  ~PrivateFolder();
+  PrivateFolder(const PrivateFolder&) = delete;
+  PrivateFolder& operator=(const PrivateFolder&) = delete;
+
+  // Makes the folder (mode 0700) below TMPDIR or /tmp. False with the reason when it cannot.
+  bool Make(std::string* error);
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+struct QueueStart {
+  std::string ppd;                      // the fetched PPD, a file in the private folder
+  std::vector<KeywordChoice> defaults;  // the user's defaults, as the client library reads them
+};
+
+// Fetches what the dialog starts from for NAME[/INSTANCE] on the server (HOST:PORT, or empty for
+// the client library's default server) into folder. False with a message a person can act on
+// when the server cannot be reached, the queue is unknown or has no PPD.
+bool FetchQueueStart(const std::string& server, const std::string& queue, const std::string& folder,
+                     QueueStart* start, std::string* error);
+
+}  // namespace vq::host
