@@ -75,8 +75,8 @@ TEST_P(PaneBundleTest, InfoPlistNamesThePaneAndItsOneFactory) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Panes, PaneBundleTest, testing::ValuesIn(kVQPaneBundles),
-                         [](const testing::TestParamInfo<VQPaneBundle>& info) {
-                           return std::string(info.param.bundleName);
+                         [](const testing::TestParamInfo<VQPaneBundle>& param) {
+                           return std::string(param.param.bundleName);
                          });
 
 }  // namespace
