@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-# Writes the resources of the Finishing, Setup and Image Layout bundles (Info.plist, the window
-# description and en.lproj/Localizable.strings) from their key tables and the printer's PPD.
-# Run it after changing a key table's layout or the PPD's option texts; its output is committed.
+# Writes the resources of the Finishing, Setup and Image Layout bundles (the window description and
+# en.lproj/Localizable.strings) from their key tables and the printer's PPD. Run it after changing
+# a key table's layout or the PPD's option texts; its output is committed. (Each bundle's
+# Info.plist is made by CMake from the table of the panes, bundles/panes.cmake.)
 import os
 import re
 import sys
@@ -9,7 +10,6 @@ from xml.sax.saxutils import escape, quoteattr
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 PPD = os.path.join(HERE, "..", "ppd", "orvane-t4410.ppd")
-PLUGIN_TYPE = "BDB091F4-E57F-11D3-B5CC-0050E4603277"
 
 # (keyword, kind, ctrlID, labelID, lineEnd) per row; kind 3 pop-up with label, 4 check box.
 SETUP = [
@@ -58,14 +58,11 @@ IMAGE = [
     ("ReplaceColor", 4, 237, 237, 1), ("CompositeOverprint", 3, 239, 238, 1),
 ]
 
-# name, identifier, signature, width, height, title, factory UUID, table
+# bundle name, signature, width, height, title, table
 PANES = [
-    ("FinishingPDE", "orvane.print.pde.T4410.Finishing", "vqfn", 560, 590, "Finishing",
-     "99C19CA3-44DA-499A-9868-B1224E41C86F", FINISHING),
-    ("SetupPDE", "orvane.print.pde.T4410.Setup", "vqst", 500, 430, "Paper Setup",
-     "6D51AF8D-209B-4909-B691-E9D0D478F4C1", SETUP),
-    ("ImageLayoutPDE", "orvane.print.pde.T4410.ImageLayout", "vqim", 560, 515, "Image Layout",
-     "FFF6D7A1-4608-4C4F-8E27-1CAFEE57082D", IMAGE),
+    ("FinishingPDE", "vqfn", 560, 590, "Finishing", FINISHING),
+    ("SetupPDE", "vqst", 500, 430, "Paper Setup", SETUP),
+    ("ImageLayoutPDE", "vqim", 560, 515, "Image Layout", IMAGE),
 ]
 
 POPUP_HEIGHT, CHECK_HEIGHT, LABEL_HEIGHT = 20, 18, 16
@@ -129,45 +126,6 @@ def nib(name, signature, width, height, title, table, labels):
     return "\n".join(out)
 
 
-def info_plist(name, identifier, factory):
-    return f"""<?xml version="1.0" encoding="UTF-8"?>
-<plist version="1.0">
-<dict>
-	<key>CFBundleDevelopmentRegion</key>
-	<string>en</string>
-	<key>CFBundleExecutable</key>
-	<string>{name}</string>
-	<key>CFBundleIdentifier</key>
-	<string>{identifier}</string>
-	<key>CFBundleInfoDictionaryVersion</key>
-	<string>6.0</string>
-	<key>CFBundleName</key>
-	<string>{name}</string>
-	<key>CFBundlePackageType</key>
-	<string>BNDL</string>
-	<key>CFBundleShortVersionString</key>
-	<string>2.2.0</string>
-	<key>CFBundleVersion</key>
-	<string>2.2.0</string>
-	<key>CFPlugInDynamicRegistration</key>
-	<string>NO</string>
-	<key>CFPlugInFactories</key>
-	<dict>
-		<key>{factory}</key>
-		<string>PDEPluginFactory</string>
-	</dict>
-	<key>CFPlugInTypes</key>
-	<dict>
-		<key>{PLUGIN_TYPE}</key>
-		<array>
-			<string>{factory}</string>
-		</array>
-	</dict>
-</dict>
-</plist>
-"""
-
-
 def strings(name, title, table, labels):
     def q(text):
         return '"' + text.replace("\\", "\\\\").replace('"', '\\"') + '"'
@@ -179,14 +137,12 @@ def strings(name, title, table, labels):
 
 def main():
     labels = ppd_labels()
-    missing = [row[0] for pane in PANES for row in pane[7] if row[0] not in labels]
+    missing = [row[0] for pane in PANES for row in pane[5] if row[0] not in labels]
     if missing:
         sys.exit("the PPD lacks: " + ", ".join(missing))
-    for name, identifier, signature, width, height, title, factory, table in PANES:
+    for name, signature, width, height, title, table in PANES:
         folder = os.path.join(HERE, name)
         os.makedirs(os.path.join(folder, "en.lproj"), exist_ok=True)
-        with open(os.path.join(folder, "Info.plist"), "w") as f:
-            f.write(info_plist(name, identifier, factory))
         with open(os.path.join(folder, name + ".nib"), "w") as f:
             f.write(nib(name, signature, width, height, title, table, labels))
         with open(os.path.join(folder, "en.lproj", "Localizable.strings"), "w") as f:

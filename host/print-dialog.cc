@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "bundles/pane-bundles.h"
 #include "host/cf-text.h"
 #include "host/control-walk.h"
 #include "host/job-options.h"
@@ -19,16 +20,13 @@
 namespace vq::host {
 namespace {
 
-// Where a pane stands in the dialog: the order the driver's panes are documented in, then
-// any other pane by kind.
+// Where a pane stands in the dialog: the driver's panes in the order of their table, then any
+// other pane by kind.
 int PaneRank(const std::string& kind) {
-  static const char* const kOrder[] = {
-      "orvane.print.pde.T4410.Setup", "orvane.print.pde.T4410.Finishing",
-      "orvane.print.pde.T4410.ImageLayout", "orvane.print.pde.T4410.Security"};
-  for (int i = 0; i < 4; ++i) {
-    if (kind == kOrder[i]) return i;
+  for (int i = 0; i < kVQPaneCount; ++i) {
+    if (kind == kVQPaneBundles[i].identifier) return i;
   }
-  return 4;
+  return kVQPaneCount;
 }
 
 // The Duplex choice names of a two-sided printing setting, for messages: "No or None".

@@ -3,11 +3,14 @@
 #include "pane-framework/pane-constants.h"
 #include "platform/toolkit/toolkit-types.h"
 
-const char kPaneBundleIdentifier[] = "orvane.print.pde.T4410.Finishing";
-const char kPaneNibName[] = "FinishingPDE";
+namespace {
+constexpr VQPane kPane = kVQPaneFinishing;
+}  // namespace
+
+const char* const kPaneBundleIdentifier = kVQPaneBundles[kPane].identifier;
+const char* const kPaneNibName = kVQPaneBundles[kPane].bundleName;
 const UInt32 kPaneMaxWidth = 560;
 const UInt32 kPaneMaxHeight = 590;
 const OSType kPaneSignature = VQFourCharCode("vqfn");
-const _KEYTABLE_PPD* const kCurrentPPDKeyTable = _FinishPPDKeyTable;
-const _KEYTABLE_PPD* const kOtherPPDKeyTables[3] = {_SetupPPDKeyTable, _ImagePPDKeyTable,
-                                                    _SecurityPPDKeyTable};
+const _KEYTABLE_PPD* const kCurrentPPDKeyTable = VQPaneKeyTable(kPane);
+const VQOtherKeyTables kOtherPPDKeyTables = VQOtherPaneKeyTables(kPane);

@@ -3,11 +3,14 @@
 #include "pane-framework/pane-constants.h"
 #include "platform/toolkit/toolkit-types.h"
 
-const char kPaneBundleIdentifier[] = "orvane.print.pde.T4410.ImageLayout";
-const char kPaneNibName[] = "ImageLayoutPDE";
+namespace {
+constexpr VQPane kPane = kVQPaneImageLayout;
+}  // namespace
+
+const char* const kPaneBundleIdentifier = kVQPaneBundles[kPane].identifier;
+const char* const kPaneNibName = kVQPaneBundles[kPane].bundleName;
 const UInt32 kPaneMaxWidth = 560;
 const UInt32 kPaneMaxHeight = 515;
 const OSType kPaneSignature = VQFourCharCode("vqim");
-const _KEYTABLE_PPD* const kCurrentPPDKeyTable = _ImagePPDKeyTable;
-const _KEYTABLE_PPD* const kOtherPPDKeyTables[3] = {_SetupPPDKeyTable, _FinishPPDKeyTable,
-                                                    _SecurityPPDKeyTable};
+const _KEYTABLE_PPD* const kCurrentPPDKeyTable = VQPaneKeyTable(kPane);
+const VQOtherKeyTables kOtherPPDKeyTables = VQOtherPaneKeyTables(kPane);

@@ -3,11 +3,14 @@
 #include "pane-framework/pane-constants.h"
 #include "platform/toolkit/toolkit-types.h"
 
-const char kPaneBundleIdentifier[] = "orvane.print.pde.T4410.Setup";
-const char kPaneNibName[] = "SetupPDE";
+namespace {
+constexpr VQPane kPane = kVQPaneSetup;
+}  // namespace
+
+const char* const kPaneBundleIdentifier = kVQPaneBundles[kPane].identifier;
+const char* const kPaneNibName = kVQPaneBundles[kPane].bundleName;
 const UInt32 kPaneMaxWidth = 500;
 const UInt32 kPaneMaxHeight = 430;
 const OSType kPaneSignature = VQFourCharCode("vqst");
-const _KEYTABLE_PPD* const kCurrentPPDKeyTable = _SetupPPDKeyTable;
-const _KEYTABLE_PPD* const kOtherPPDKeyTables[3] = {_FinishPPDKeyTable, _ImagePPDKeyTable,
-                                                    _SecurityPPDKeyTable};
+const _KEYTABLE_PPD* const kCurrentPPDKeyTable = VQPaneKeyTable(kPane);
+const VQOtherKeyTables kOtherPPDKeyTables = VQOtherPaneKeyTables(kPane);

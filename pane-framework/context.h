@@ -41,7 +41,7 @@ struct _MyContextBlock {
   PMTicketRef printSettings;  // the print-settings ticket of the last Sync
   _PDECTRLTBL* ctrlTable;     // owned: one row per row of kCurrentPPDKeyTable
   SInt32 ctrlCount;
-  _PDECTRLTBL* otherCtrlTable;  // owned: Common rows, then the three other tables' rows
+  _PDECTRLTBL* otherCtrlTable;  // owned: Common rows, then the other panes' tables' rows
   SInt32 otherCtrlCount;
   UIConstraintList* constraints;  // owned: private copy of the PPD's UI constraints, or null
   WindowRef window;               // the dialog window that owns the pane

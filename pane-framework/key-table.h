@@ -2,6 +2,9 @@
 // the controls that show it, the five tables every plug-in carries and the supported models.
 #pragma once
 
+#include <array>
+
+#include "bundles/pane-bundles.h"
 #include "platform/cf/cf-base.h"
 
 // One key-table row. A row whose index is -1 ends the table.
@@ -33,6 +36,36 @@ extern const _KEYTABLE_PPD _SetupPPDKeyTable[kVQSetupTableRows + 1];
 extern const _KEYTABLE_PPD _FinishPPDKeyTable[kVQFinishTableRows + 1];
 extern const _KEYTABLE_PPD _ImagePPDKeyTable[kVQImageTableRows + 1];
 extern const _KEYTABLE_PPD _SecurityPPDKeyTable[kVQSecurityTableRows + 1];
+
+// The key table that a pane shows: one table per pane, so that listing the panes in their order
+// (kVQPaneBundles) lists the four pane tables in that order.
+constexpr const _KEYTABLE_PPD* VQPaneKeyTable(VQPane pane) {
+  switch (pane) {
+    case kVQPaneSetup:
+      return _SetupPPDKeyTable;
+    case kVQPaneFinishing:
+      return _FinishPPDKeyTable;
+    case kVQPaneImageLayout:
+      return _ImagePPDKeyTable;
+    case kVQPaneSecurity:
+      return _SecurityPPDKeyTable;
+    case kVQPaneCount:
+      break;
+  }
+  return nullptr;
+}
+
+// The tables of the panes other than `own`, in the panes' order: what a pane tracks of the
+// others for the checks across panes.
+using VQOtherKeyTables = std::array<const _KEYTABLE_PPD*, kVQPaneCount - 1>;
+constexpr VQOtherKeyTables VQOtherPaneKeyTables(VQPane own) {
+  VQOtherKeyTables others{};
+  std::size_t next = 0;
+  for (int pane = 0; pane < kVQPaneCount; ++pane) {
+    if (pane != own) others[next++] = VQPaneKeyTable(static_cast<VQPane>(pane));
+  }
+  return others;
+}
 
 // The Common table in every plug-in: PageSize, Collate, Duplex, InputSlot, ManualFeed, whose
 // rows start the other control table in this order.

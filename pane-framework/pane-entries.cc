@@ -29,7 +29,7 @@ OSStatus BuildTables(_MyContextBlock* context, PPDContextViel ppd, PMPrintSessio
   if (context->constraints == nullptr) {
     Common_GetUIConstraintsFromPPD(ppd, &context->constraints);  // none: no constraint pass
   }
-  // The other table: the Common rows, then the three other pane tables back to back.
+  // The other table: the Common rows, then the other panes' tables back to back.
   SInt32 start = 0;
   Common_InitPDECtrlTable(context, ppd, session, kCommonPPDKeyTable, start);
   start = kVQCommonTableRows;

@@ -3,11 +3,14 @@
 #include "pane-framework/pane-constants.h"
 #include "platform/toolkit/toolkit-types.h"
 
-const char kPaneBundleIdentifier[] = "orvane.print.pde.T4410.Security";
-const char kPaneNibName[] = "SecurityPDE";
+namespace {
+constexpr VQPane kPane = kVQPaneSecurity;
+}  // namespace
+
+const char* const kPaneBundleIdentifier = kVQPaneBundles[kPane].identifier;
+const char* const kPaneNibName = kVQPaneBundles[kPane].bundleName;
 const UInt32 kPaneMaxWidth = 560;
 const UInt32 kPaneMaxHeight = 420;
 const OSType kPaneSignature = VQFourCharCode("vqsc");
-const _KEYTABLE_PPD* const kCurrentPPDKeyTable = _SecurityPPDKeyTable;
-const _KEYTABLE_PPD* const kOtherPPDKeyTables[3] = {_SetupPPDKeyTable, _FinishPPDKeyTable,
-                                                    _ImagePPDKeyTable};
+const _KEYTABLE_PPD* const kCurrentPPDKeyTable = VQPaneKeyTable(kPane);
+const VQOtherKeyTables kOtherPPDKeyTables = VQOtherPaneKeyTables(kPane);

@@ -1,26 +1,18 @@
-// The real plug-ins' control tables on the project's PPD: how the 91 key-table rows split
-// between the own and the other table in each plug-in, which table each block of rows comes
-// from, and every own option at its PPD default.
+// The real plug-ins' control tables on the project's PPD: each plug-in's own table is its pane's
+// key table, its other table the Common rows and then every other pane's key table in the
+// panes' order, and every own option stands at its PPD default.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "pane-framework/key-table.h"
 #include "platform/toolkit/control.h"
 #include "tests/pane-framework/bundle-harness.h"
 
 namespace {
 
 using namespace vq::pane_e2e;
-
-struct PlugInCase {
-  const char* bundle;
-  SInt32 own;
-  SInt32 other;
-  const char* firstOwn;                 // keyword of own row 0
-  std::vector<const char*> otherHeads;  // keywords of the other table's rows 0, 5 and the
-                                        // first rows of its second and third pane tables
-  std::vector<SInt32> otherStarts;
-};
-
-class PlugInTablesTest : public testing::TestWithParam<PlugInCase> {};
 
 std::string FirstKeyword(const _PDECTRLTBL& row) {
   if (row.uiList == nullptr || CFArrayGetCount(row.uiList) == 0) return "(absent)";
@@ -31,64 +23,68 @@ std::string FirstKeyword(const _PDECTRLTBL& row) {
   return text;
 }
 
-TEST_P(PlugInTablesTest, TablesSplitTheNinetyOneRowsAndFollowTheOrderOfThePanes) {
-  const PlugInCase& c = GetParam();
+void AppendKeywords(const _KEYTABLE_PPD* table, std::vector<std::string>* keywords) {
+  for (SInt32 i = 0; table[i].index != -1; ++i) {
+    keywords->emplace_back(reinterpret_cast<const char*>(table[i].keyword + 1),
+                           table[i].keyword[0]);
+  }
+}
+
+std::vector<std::string> Keywords(const _PDECTRLTBL* rows, SInt32 count) {
+  std::vector<std::string> keywords;
+  for (SInt32 i = 0; i < count; ++i) keywords.push_back(FirstKeyword(rows[i]));
+  return keywords;
+}
+
+class PlugInTablesTest : public testing::TestWithParam<VQPane> {};
+
+TEST_P(PlugInTablesTest, OwnTableIsThePanesAndOtherTableIsCommonThenEveryOtherPaneInOrder) {
+  const VQPane own = GetParam();
   Dialog dialog(ProjectPPD());
-  Pane& pane = dialog.Add(c.bundle);
+  Pane& pane = dialog.Add(kVQPaneBundles[own].bundleName);
   ASSERT_EQ(pane.initStatus, noErr);
   const _MyContextBlock& context = *pane.context;
-  EXPECT_EQ(context.ctrlCount, c.own);
-  EXPECT_EQ(context.otherCtrlCount, c.other);
-  EXPECT_EQ(context.ctrlCount + context.otherCtrlCount, 91);
-  EXPECT_EQ(FirstKeyword(context.ctrlTable[0]), c.firstOwn);
-  const char* common[] = {"PageSize", "Collate", "Duplex", "InputSlot", "ManualFeed"};
-  for (int r = 0; r < 5; ++r) EXPECT_EQ(FirstKeyword(context.otherCtrlTable[r]), common[r]);
-  for (std::size_t k = 0; k < c.otherStarts.size(); ++k) {
-    EXPECT_EQ(FirstKeyword(context.otherCtrlTable[c.otherStarts[k]]), c.otherHeads[k]) << k;
+  std::vector<std::string> ownKeywords, otherKeywords;
+  AppendKeywords(VQPaneKeyTable(own), &ownKeywords);
+  AppendKeywords(_CommonPPDKeyTable, &otherKeywords);
+  for (int other = 0; other < kVQPaneCount; ++other) {
+    if (other != own) AppendKeywords(VQPaneKeyTable(static_cast<VQPane>(other)), &otherKeywords);
   }
-  // Every option of the project's PPD is present and shows its default; other-table rows have
-  // no controls.
-  for (SInt32 i = 0; i < context.ctrlCount; ++i) {
-    const _PDECTRLTBL& row = context.ctrlTable[i];
-    ASSERT_NE(row.mainIndex, 0) << "own row " << i;
-    ASSERT_NE(row.control, nullptr) << FirstKeyword(row);
-    EXPECT_NE(row.defOptionIndex, 0) << FirstKeyword(row);
-    SInt16 expected = row.defCtrlValue;
-    if (row.curOptionIndex == row.defOptionIndex) {
-      EXPECT_EQ(GetControlValue(row.control), expected) << FirstKeyword(row);
-    }
-  }
+  // The project's PPD declares every option, so every row is present and names its keyword.
+  EXPECT_EQ(Keywords(context.ctrlTable, context.ctrlCount), ownKeywords);
+  EXPECT_EQ(Keywords(context.otherCtrlTable, context.otherCtrlCount), otherKeywords);
   for (SInt32 i = 0; i < context.otherCtrlCount; ++i) {
     EXPECT_EQ(context.otherCtrlTable[i].control, nullptr);
     EXPECT_EQ(context.otherCtrlTable[i].popupMenu, nullptr);
   }
 }
 
-// The other tables stand in the order Setup, Finishing, Image Layout, Security, each plug-in's
-// own table left out.
-INSTANTIATE_TEST_SUITE_P(
-    PlugIns, PlugInTablesTest,
-    testing::Values(PlugInCase{"FinishingPDE",
-                               37,
-                               54,
-                               "VQCollate",
-                               {"MediaType", "PrintPosition", "PrintModeT4410"},
-                               {5, 23, 49}},
-                    PlugInCase{"SetupPDE",
-                               18,
-                               73,
-                               "MediaType",
-                               {"VQCollate", "PrintPosition", "PrintModeT4410"},
-                               {5, 42, 68}},
-                    PlugInCase{"ImageLayoutPDE",
-                               26,
-                               65,
-                               "PrintPosition",
-                               {"MediaType", "VQCollate", "PrintModeT4410"},
-                               {5, 23, 60}}),
-    [](const testing::TestParamInfo<PlugInCase>& param) {
-      return std::string(param.param.bundle);
-    });
+INSTANTIATE_TEST_SUITE_P(PlugIns, PlugInTablesTest,
+                         testing::Values(kVQPaneSetup, kVQPaneFinishing, kVQPaneImageLayout,
+                                         kVQPaneSecurity),
+                         [](const testing::TestParamInfo<VQPane>& param) {
+                           return std::string(kVQPaneBundles[param.param].bundleName);
+                         });
+
+// The option panes show every own option with a control at its PPD default.
+TEST(PlugInTables, EveryOwnOptionOfTheOptionPanesShowsItsDefault) {
+  for (VQPane own : {kVQPaneSetup, kVQPaneFinishing, kVQPaneImageLayout}) {
+    Dialog dialog(ProjectPPD());
+    Pane& pane = dialog.Add(kVQPaneBundles[own].bundleName);
+    ASSERT_EQ(pane.initStatus, noErr);
+    const _MyContextBlock& context = *pane.context;
+    for (SInt32 i = 0; i < context.ctrlCount; ++i) {
+      const _PDECTRLTBL& row = context.ctrlTable[i];
+      ASSERT_NE(row.mainIndex, 0) << "own row " << i;
+      ASSERT_NE(row.control, nullptr) << FirstKeyword(row);
+      EXPECT_NE(row.defOptionIndex, 0) << FirstKeyword(row);
+      SInt16 expected = row.defCtrlValue;
+      if (row.curOptionIndex == row.defOptionIndex) {
+        EXPECT_EQ(GetControlValue(row.control), expected) << FirstKeyword(row);
+      }
+    }
+  }
+}
 
 TEST(PlugInTables, AbsentOptionsGetNoRowAndTheirControlsLeaveWithTheNibWindow) {
   Dialog dialog(DataPath("mini-t4410.ppd"));

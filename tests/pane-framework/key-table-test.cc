@@ -1,5 +1,6 @@
-// The five key tables and the supported-model list: counts, terminators, keywords and control
-// kinds against the PPD tests' own keyword list, and the id and line rules of each table.
+// The five key tables and the supported-model list: counts, numbering, terminators, control
+// kinds, keywords unique across the tables, one table per pane, and the id and line rules of
+// each table. (The PPD tests check every keyword and kind against the shipped PPD.)
 #include <gtest/gtest.h>
 
 #include <set>
@@ -30,19 +31,19 @@ std::string Keyword(const _KEYTABLE_PPD& row) {
 
 class KeyTableTest : public testing::TestWithParam<TableCase> {};
 
-TEST_P(KeyTableTest, RowsMatchTheKeywordListInOrderAndEndWithAZeroTerminator) {
+TEST_P(KeyTableTest, RowsAreNumberedInOrderWithAControlKindAndEndWithAZeroTerminator) {
   const TableCase& c = GetParam();
   EXPECT_EQ(Common_GetPPDKeyTableSize(c.table), c.rows);
-  std::vector<std::pair<std::string, int>> expected;
-  for (const auto& entry : vq::ppdtest::kPaneKeywords) {
-    if (entry.pane == c.pane) expected.emplace_back(std::string(entry.keyword), entry.kind);
-  }
-  ASSERT_EQ(expected.size(), static_cast<std::size_t>(c.rows));
   for (SInt32 i = 0; i < c.rows; ++i) {
     const _KEYTABLE_PPD& row = c.table[i];
     EXPECT_EQ(row.index, i);
-    EXPECT_EQ(Keyword(row), expected[i].first) << "row " << i;
-    EXPECT_EQ(row.ctrlKind, expected[i].second) << Keyword(row);
+    EXPECT_GT(row.keyword[0], 0) << "row " << i;
+    if (c.pane == Pane::kCommon) {
+      EXPECT_EQ(row.ctrlKind, kVQCtrlKindNone) << Keyword(row);
+    } else {
+      EXPECT_TRUE(row.ctrlKind == kVQCtrlKindPopup || row.ctrlKind == kVQCtrlKindCheckBox)
+          << Keyword(row);
+    }
     for (int b = row.keyword[0] + 1; b < 256; ++b) ASSERT_EQ(row.keyword[b], 0) << Keyword(row);
     EXPECT_EQ(row.lineEnd == 0, c.sameLineRows.count(i) == 1) << Keyword(row);
   }
@@ -75,15 +76,23 @@ TEST_P(KeyTableTest, ControlIdsAreUniqueAndLabelsFollowTheKind) {
 INSTANTIATE_TEST_SUITE_P(
     Tables, KeyTableTest,
     testing::Values(
-        TableCase{"Common", _CommonPPDKeyTable, Pane::kCommon, 5, {0, 1, 2, 3, 4}},
-        TableCase{"Setup", _SetupPPDKeyTable, Pane::kSetup, 18, {16}},
+        TableCase{"Common", _CommonPPDKeyTable, Pane::kCommon, kVQCommonTableRows, {0, 1, 2, 3, 4}},
+        TableCase{"Setup", _SetupPPDKeyTable, Pane::kSetup, kVQSetupTableRows, {16}},
         TableCase{"Finishing",
                   _FinishPPDKeyTable,
                   Pane::kFinishing,
-                  37,
+                  kVQFinishTableRows,
                   {0, 4, 7, 21, 22, 24, 25, 27, 28, 30, 31, 33, 34}},
-        TableCase{"ImageLayout", _ImagePPDKeyTable, Pane::kImageLayout, 26, {5, 7, 12, 18, 22}},
-        TableCase{"Security", _SecurityPPDKeyTable, Pane::kSecurity, 5, {0, 1, 2, 3, 4}}),
+        TableCase{"ImageLayout",
+                  _ImagePPDKeyTable,
+                  Pane::kImageLayout,
+                  kVQImageTableRows,
+                  {5, 7, 12, 18, 22}},
+        TableCase{"Security",
+                  _SecurityPPDKeyTable,
+                  Pane::kSecurity,
+                  kVQSecurityTableRows,
+                  {0, 1, 2, 3, 4}}),
     CaseName());
 
 TEST(KeyTableIds, SpotRowsCarryTheirControlNumbers) {
@@ -103,6 +112,36 @@ TEST(KeyTableIds, SpotRowsCarryTheirControlNumbers) {
   for (const Spot& spot : spots) {
     EXPECT_EQ(spot.table[spot.row].ctrlID, spot.ctrlID) << Keyword(spot.table[spot.row]);
     EXPECT_EQ(spot.table[spot.row].labelID, spot.labelID) << Keyword(spot.table[spot.row]);
+  }
+}
+
+// A keyword in two rows would give one PPD option two controls, or a control in one pane and a
+// tracked copy in another.
+TEST(KeyTableKeywords, EveryKeywordStandsInOneRowOfOneTable) {
+  std::set<std::string> seen;
+  for (const vq::ppdtest::PaneKeyword& row : vq::ppdtest::PaneKeywords()) {
+    EXPECT_TRUE(seen.insert(row.keyword).second) << row.keyword;
+  }
+  EXPECT_EQ(seen.size(),
+            static_cast<std::size_t>(kVQCommonTableRows + kVQSetupTableRows + kVQFinishTableRows +
+                                     kVQImageTableRows + kVQSecurityTableRows));
+}
+
+TEST(KeyTablePanes, EachPaneShowsATableOfItsOwnAndTracksTheOthersInThePanesOrder) {
+  std::set<const _KEYTABLE_PPD*> tables = {_CommonPPDKeyTable};
+  for (int pane = 0; pane < kVQPaneCount; ++pane) {
+    const _KEYTABLE_PPD* table = VQPaneKeyTable(static_cast<VQPane>(pane));
+    ASSERT_NE(table, nullptr) << kVQPaneBundles[pane].bundleName;
+    EXPECT_TRUE(tables.insert(table).second) << kVQPaneBundles[pane].bundleName;
+  }
+  for (int own = 0; own < kVQPaneCount; ++own) {
+    std::vector<const _KEYTABLE_PPD*> expected;
+    for (int pane = 0; pane < kVQPaneCount; ++pane) {
+      if (pane != own) expected.push_back(VQPaneKeyTable(static_cast<VQPane>(pane)));
+    }
+    const VQOtherKeyTables others = VQOtherPaneKeyTables(static_cast<VQPane>(own));
+    EXPECT_EQ(std::vector<const _KEYTABLE_PPD*>(others.begin(), others.end()), expected)
+        << kVQPaneBundles[own].bundleName;
   }
 }
 

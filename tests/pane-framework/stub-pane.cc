@@ -4,14 +4,13 @@
 
 #include <cstdlib>
 
-const char kPaneBundleIdentifier[] = "orvane.test.pde.Stub";
-const char kPaneNibName[] = "StubPDE";
+const char* const kPaneBundleIdentifier = "orvane.test.pde.Stub";
+const char* const kPaneNibName = "StubPDE";
 const UInt32 kPaneMaxWidth = 500;
 const UInt32 kPaneMaxHeight = 430;
 const OSType kPaneSignature = 0x76717374;  // 'vqst'
-const _KEYTABLE_PPD* const kCurrentPPDKeyTable = _SetupPPDKeyTable;
-const _KEYTABLE_PPD* const kOtherPPDKeyTables[3] = {_FinishPPDKeyTable, _ImagePPDKeyTable,
-                                                    _SecurityPPDKeyTable};
+const _KEYTABLE_PPD* const kCurrentPPDKeyTable = VQPaneKeyTable(kVQPaneSetup);
+const VQOtherKeyTables kOtherPPDKeyTables = VQOtherPaneKeyTables(kVQPaneSetup);
 
 struct _MyCustomContextBlock {
   SInt32 word;

@@ -1,5 +1,6 @@
-// Checks that the PPD declares every main keyword of the panes' key tables in a form the panes
-// and the filter can use, and that it identifies the printer and its filter correctly.
+// Checks with libcups that the PPD declares every main keyword of the panes' key tables in a form
+// the panes and the filter can use, of the kind of control the table gives it, and that it
+// identifies the printer and its filter correctly.
 #include <cups/ppd.h>
 #include <gtest/gtest.h>
 
@@ -32,7 +33,23 @@ TEST_P(PaneKeywordTest, IsAPickOneOrBooleanOptionWithItsDefaultAmongItsChoices) 
       << keyword << " default " << option->defchoice;
 }
 
-INSTANTIATE_TEST_SUITE_P(AllPanes, PaneKeywordTest, ValuesIn(kPaneKeywords),
+// A check box stands for a Boolean option, a pop-up for a PickOne option; only the Common rows,
+// which the dialog's standard settings show, have no control of their own.
+TEST_P(PaneKeywordTest, ControlKindFollowsTheOptionsUiType) {
+  const PaneKeyword& row = GetParam();
+  const ppd_option_t* option = ppdFindOption(ppd_.get(), row.keyword.c_str());
+  ASSERT_NE(option, nullptr) << row.keyword << " is not declared";
+  if (row.kind == 4) {
+    EXPECT_EQ(option->ui, PPD_UI_BOOLEAN) << row.keyword;
+  } else if (row.kind == 3) {
+    EXPECT_EQ(option->ui, PPD_UI_PICKONE) << row.keyword;
+  } else {
+    EXPECT_EQ(row.kind, 0) << row.keyword;
+    EXPECT_EQ(row.pane, Pane::kCommon) << row.keyword;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(AllPanes, PaneKeywordTest, ValuesIn(PaneKeywords()),
                          [](const auto& param_info) {
                            return std::string(param_info.param.keyword);
                          });
@@ -40,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(AllPanes, PaneKeywordTest, ValuesIn(kPaneKeywords),
 // The check-box rows (kind 4) of every pane.
 std::vector<PaneKeyword> CheckBoxRows() {
   std::vector<PaneKeyword> rows;
-  for (const PaneKeyword& row : kPaneKeywords) {
+  for (const PaneKeyword& row : PaneKeywords()) {
     if (row.kind == 4) rows.push_back(row);
   }
   return rows;

@@ -7,8 +7,10 @@
 #include <map>
 #include <set>
 
+#include "bundles/pane-bundles.h"
 #include "dialog-fixture.h"
 #include "host/job-options.h"
+#include "pane-framework/key-table.h"
 
 namespace vq::host::testing {
 namespace {
@@ -26,27 +28,38 @@ class LibcupsPpd {
   ppd_file_t* ppd_;
 };
 
+// The keywords of a key table, in its order.
+std::vector<std::string> TableKeywords(const _KEYTABLE_PPD* table) {
+  std::vector<std::string> keywords;
+  for (SInt32 i = 0; table[i].index != -1; ++i) {
+    keywords.emplace_back(reinterpret_cast<const char*>(table[i].keyword + 1), table[i].keyword[0]);
+  }
+  return keywords;
+}
+
 TEST(DialogPanes, EachPaneShowsEveryOptionOfItsTable) {
   auto dialog = OpenDialog();
-  // The option panes come first; a Security pane, when built, follows them.
+  // The option panes come first, in the order of the table of the panes; a Security pane, when
+  // built, follows them.
   ASSERT_GE(dialog->panes().size(), 3u);
-  const std::vector<std::tuple<std::string, std::string, std::size_t, std::string, std::string>>
-      expected = {
-          {"orvane.print.pde.T4410.Setup", "Paper Setup", 18, "MediaType", "PerfectBindTrim"},
-          {"orvane.print.pde.T4410.Finishing", "Finishing", 37, "VQCollate", "CbSwColorPatchPrint"},
-          {"orvane.print.pde.T4410.ImageLayout", "Image Layout", 26, "PrintPosition",
-           "CompositeOverprint"}};
+  const std::vector<std::pair<VQPane, std::string>> expected = {
+      {kVQPaneSetup, "Paper Setup"},
+      {kVQPaneFinishing, "Finishing"},
+      {kVQPaneImageLayout, "Image Layout"}};
   const LibcupsPpd ppd;
   for (std::size_t i = 0; i < expected.size(); ++i) {
-    const auto& [kind, title, count, first, last] = expected[i];
+    const auto& [which, title] = expected[i];
+    const std::string kind = kVQPaneBundles[which].identifier;
     DialogPane* pane = dialog->panes()[i].get();
+    EXPECT_EQ(static_cast<std::size_t>(which), i);
     EXPECT_EQ(pane->kind, kind);
     EXPECT_EQ(pane->title, title);
     EXPECT_EQ(pane->initStatus, 0);
     const PaneView view = ViewPane(dialog.get(), pane);
-    ASSERT_EQ(view.controls.size(), count) << kind;
-    EXPECT_EQ(view.controls.front().keyword, first);
-    EXPECT_EQ(view.controls.back().keyword, last);
+    // The project's PPD declares every option of the table, so each one is shown, in order.
+    std::vector<std::string> shown;
+    for (const ControlView& control : view.controls) shown.push_back(control.keyword);
+    EXPECT_EQ(shown, TableKeywords(VQPaneKeyTable(which))) << kind;
     for (const ControlView& control : view.controls) {
       const ppd_option_t* option = ppd.Option(control.keyword);
       ASSERT_NE(option, nullptr) << control.keyword;
