@@ -43,7 +43,7 @@ class SecurityDialog {
     }
     dialog_.LeaveFields();
     for (auto& pane : dialog_.panes()) {
-      if (pane->plugin.bundleName == "SecurityPDE") pane_ = pane.get();
+      if (pane->plugin.bundleName() == "SecurityPDE") pane_ = pane.get();
     }
     ok_ = ok_ && pane_ != nullptr;
     if (ok_) window_ = GetControlOwner(pane_->userPane);
