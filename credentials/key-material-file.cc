@@ -16,6 +16,7 @@
 
 #include "credentials/plist-scalars.h"
 #include "credentials/secure-zero.h"
+#include "owners/unique-fd.h"
 
 using vq::credentials::ParsePlistData;
 using vq::credentials::ParsePlistUnsigned;
@@ -205,12 +206,6 @@ bool ReadDocument(const pugi::xml_document& document, VQKeyMaterial* material,
   return true;
 }
 
-// Closes a file descriptor on every way out.
-struct FileCloser {
-  int fd;
-  ~FileCloser() { close(fd); }
-};
-
 // The whole text of a key-material file, in one buffer of the largest size allowed (so that a
 // file that grows while it is read is caught) that is wiped when it goes.
 struct FileText {
@@ -246,13 +241,13 @@ VQKeyMaterialFileResult VQReadKeyMaterialFile(const char* path, VQKeyMaterial* m
   message->clear();
   // Opened once, and the open file checked: whatever is at the path when it is opened is what
   // is read. Without blocking, so that a FIFO put there cannot hold up the dialog.
-  const int fd = open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) {
+  const vq::UniqueFd file(open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  if (!file) {
     if (errno == ENOENT || errno == ENOTDIR) return kVQKeyMaterialFileMissing;
     *message = std::string(path) + ": " + std::strerror(errno);
     return kVQKeyMaterialFileMalformed;
   }
-  const FileCloser closer{fd};
+  const int fd = file.get();
   struct stat status {};
   if (fstat(fd, &status) != 0) {
     *message = std::string(path) + ": " + std::strerror(errno);

@@ -9,21 +9,18 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <string>
 
 #include "filter/job-stream.h"
 #include "filter/pjl-header.h"
 #include "filter/queue-defaults.h"
 #include "filter/standard-attributes.h"
+#include "owners/cups-owners.h"
+#include "owners/unique-fd.h"
 
 namespace {
 
 using vqfilter::JobIdentity;
-
-struct PPDCloser {
-  void operator()(ppd_file_t* ppd) const { ppdClose(ppd); }
-};
 
 // The job's parsed options, freed on every way out.
 class JobOptions {
@@ -41,21 +38,6 @@ class JobOptions {
   int count_;
 };
 
-// Closes the job file, never standard input.
-class InputFile {
- public:
-  explicit InputFile(int fd) : fd_(fd) {}
-  ~InputFile() {
-    if (fd_ > STDIN_FILENO) close(fd_);
-  }
-  InputFile(const InputFile&) = delete;
-  InputFile& operator=(const InputFile&) = delete;
-  int fd() const { return fd_; }
-
- private:
-  int fd_;
-};
-
 char output_buffer[256 * 1024];
 
 }  // namespace
@@ -69,20 +51,21 @@ int main(int argc, char* argv[]) {
     return 1;
   }
 
-  int fd = STDIN_FILENO;
+  // The job file is closed on every way out; standard input never is.
+  vq::UniqueFd job_file;
   if (argc == 7) {
-    fd = open(argv[6], O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
+    job_file.reset(open(argv[6], O_RDONLY | O_CLOEXEC));
+    if (!job_file) {
       std::perror("ERROR: unable to open print file.");
       return 1;
     }
   }
-  const InputFile input_file(fd);
+  const int input_fd = job_file ? job_file.get() : STDIN_FILENO;
   const JobOptions options(argv[5]);
 
   // An unset PPD is a PPD that cannot be opened; its name in the message is then empty.
   const char* ppd_path = std::getenv("PPD");
-  const std::unique_ptr<ppd_file_t, PPDCloser> ppd(ppd_path ? ppdOpenFile(ppd_path) : nullptr);
+  const vq::cups::UniquePpdFile ppd(ppd_path ? ppdOpenFile(ppd_path) : nullptr);
   if (!ppd) {
     std::fprintf(stderr, "ERROR: ppeOpenFile(%s)\n", ppd_path ? ppd_path : "");
     return 0;
@@ -99,7 +82,7 @@ int main(int argc, char* argv[]) {
 
   std::setvbuf(stdout, output_buffer, _IOFBF, sizeof output_buffer);
   const JobIdentity job{argv[2], argv[3]};
-  vqfilter::JobInput input(input_file.fd());
+  vqfilter::JobInput input(input_fd);
   const vqfilter::StreamResult result = vqfilter::StreamJob(input, stdout, [&](std::FILE* out) {
     vqfilter::WritePJLHeader(header_options.count(), header_options.options(), job, out);
   });

@@ -8,24 +8,23 @@
 #include <cstdlib>
 #include <string>
 
+#include "owners/unique-fd.h"
 #include "platform/cf/cf.h"
 #include "platform/ppd/compiled-ppd.h"
+#include "platform/ppd/unique-compiled-ppd.h"
 #include "platform/printing/print-keys.h"
 #include "platform/printing/session-setup.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const int fd = memfd_create("vq-fuzz-ppd", 0);
-  if (fd < 0) std::abort();
-  if (write(fd, data, size) != static_cast<ssize_t>(size)) std::abort();
-  const std::string path = "/proc/self/fd/" + std::to_string(fd);
+  const vq::UniqueFd file(memfd_create("vq-fuzz-ppd", 0));
+  if (!file) std::abort();
+  if (write(file.get(), data, size) != static_cast<ssize_t>(size)) std::abort();
+  const std::string path = "/proc/self/fd/" + std::to_string(file.get());
   PMPrintSession session = nullptr;
-  if (VQSessionCreateForPrinter(path.c_str(), nullptr, &session) != noErr) {
-    close(fd);
-    return 0;
-  }
-  PPDContextViel ppd = nullptr;
-  if (ppdOpenCompiledPPDFromTicket(VQSessionGetTicket(session, kVQPrinterInfoTicketKey), &ppd,
-                                   nullptr) == noErr) {
+  if (VQSessionCreateForPrinter(path.c_str(), nullptr, &session) != noErr) return 0;
+  vq::ppd::UniqueCompiledPPD opened;
+  if (opened.Open(VQSessionGetTicket(session, kVQPrinterInfoTicketKey)) == noErr) {
+    const PPDContextViel ppd = opened.get();
     Str255 text;
     for (SInt16 main = 1; main > 0 && ppdGetMainString(ppd, main, text); ++main) {
       PPDUIHeader header{};
@@ -45,9 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       volatile SInt32 sum = 0;
       for (SInt16 i = 0; i < constraints.count; ++i) sum = sum + constraints.entries[i].main1;
     }
-    ppdCloseCompiledPPDFromTicket(ppd, nullptr);
+    opened.Close();  // before the session goes, as the panes close it
   }
   VQSessionRelease(session);
-  close(fd);
   return 0;
 }

@@ -7,43 +7,24 @@
 
 #include <cups/cups.h>
 #include <fcntl.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <memory>
 
 #include "host/queue-address.h"
+#include "owners/cups-owners.h"
+#include "owners/unique-fd.h"
 
 namespace vq::host {
 namespace {
 
-struct HttpCloser {
-  void operator()(http_t* http) const { httpClose(http); }
-};
-struct IppDeleter {
-  void operator()(ipp_t* ipp) const { ippDelete(ipp); }
-};
+using vq::cups::UniqueHttp;
+using vq::cups::UniqueIpp;
+
 struct OptionsFree {
   int count = 0;
   void operator()(cups_option_t* options) const { cupsFreeOptions(count, options); }
-};
-using Http = std::unique_ptr<http_t, HttpCloser>;
-using Ipp = std::unique_ptr<ipp_t, IppDeleter>;
-
-// Closes a file descriptor when it goes out of scope.
-class FileHandle {
- public:
-  explicit FileHandle(int fd) : fd_(fd) {}
-  ~FileHandle() {
-    if (fd_ >= 0) close(fd_);
-  }
-  FileHandle(const FileHandle&) = delete;
-  FileHandle& operator=(const FileHandle&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
 };
 
 // The client library's message for the last request, with its IPP status name.
@@ -57,11 +38,12 @@ bool RequestFailed() {
   return cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE;
 }
 
-// The request's operation attributes shared by Create-Job and Send-Document.
-ipp_t* NewRequest(ipp_op_t operation, const std::string& uri, const std::string& user) {
-  ipp_t* request = ippNewRequest(operation);
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.c_str());
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+// A request with the operation attributes shared by Create-Job and Send-Document. Sending it
+// hands it over: the client library deletes a request it was given.
+UniqueIpp NewRequest(ipp_op_t operation, const std::string& uri, const std::string& user) {
+  UniqueIpp request(ippNewRequest(operation));
+  ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.c_str());
+  ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
                user.c_str());
   return request;
 }
@@ -70,8 +52,8 @@ ipp_t* NewRequest(ipp_op_t operation, const std::string& uri, const std::string&
 
 int SubmitJob(const QueueJob& job, std::string* error) {
   // The document is opened first, so that a missing file leaves no job behind.
-  const FileHandle document(open(job.jobFile.c_str(), O_RDONLY | O_CLOEXEC));
-  if (document.get() < 0) {
+  const vq::UniqueFd document(open(job.jobFile.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!document) {
     *error = "cannot open " + job.jobFile + ": " + std::strerror(errno);
     return 0;
   }
@@ -86,8 +68,8 @@ int SubmitJob(const QueueJob& job, std::string* error) {
     return 0;
   }
   // The connection is made apart from the lookup, so that its failure keeps its reason.
-  const Http http(httpConnect2(server.host.c_str(), server.port, nullptr, AF_UNSPEC,
-                               cupsEncryption(), 1, 0, nullptr));
+  const UniqueHttp http(httpConnect2(server.host.c_str(), server.port, nullptr, AF_UNSPEC,
+                                     cupsEncryption(), 1, 0, nullptr));
   if (!http) {
     *error = "cannot find the CUPS server " + serverText + ": " + cupsLastErrorString();
     return 0;
@@ -108,17 +90,18 @@ int SubmitJob(const QueueJob& job, std::string* error) {
   const std::string user = cupsUser();
 
   // Create-Job with the options, each as one text value.
-  ipp_t* create = NewRequest(IPP_OP_CREATE_JOB, uri, user);
+  UniqueIpp create = NewRequest(IPP_OP_CREATE_JOB, uri, user);
   if (!job.title.empty()) {
-    ippAddString(create, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, job.title.c_str());
+    ippAddString(create.get(), IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr,
+                 job.title.c_str());
   }
   cups_option_t* parsed = nullptr;
   const int count = cupsParseOptions(job.options.c_str(), 0, &parsed);
   const std::unique_ptr<cups_option_t, OptionsFree> options(parsed, OptionsFree{count});
   for (int i = 0; i < count; ++i) {
-    ippAddString(create, IPP_TAG_JOB, IPP_TAG_TEXT, parsed[i].name, nullptr, parsed[i].value);
+    ippAddString(create.get(), IPP_TAG_JOB, IPP_TAG_TEXT, parsed[i].name, nullptr, parsed[i].value);
   }
-  const Ipp created(cupsDoRequest(http.get(), create, resource));
+  const UniqueIpp created(cupsDoRequest(http.get(), create.release(), resource));
   const int jobId =
       created ? ippGetInteger(ippFindAttribute(created.get(), "job-id", IPP_TAG_INTEGER), 0) : 0;
   if (RequestFailed() || jobId <= 0) {
@@ -128,16 +111,16 @@ int SubmitJob(const QueueJob& job, std::string* error) {
   }
 
   // Send-Document: the job file as the job's only document; the scheduler finds its type.
-  ipp_t* send = NewRequest(IPP_OP_SEND_DOCUMENT, uri, user);
-  ippAddInteger(send, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", jobId);
+  UniqueIpp send = NewRequest(IPP_OP_SEND_DOCUMENT, uri, user);
+  ippAddInteger(send.get(), IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", jobId);
   if (!job.title.empty()) {
-    ippAddString(send, IPP_TAG_OPERATION, IPP_TAG_NAME, "document-name", nullptr,
+    ippAddString(send.get(), IPP_TAG_OPERATION, IPP_TAG_NAME, "document-name", nullptr,
                  job.title.c_str());
   }
-  ippAddString(send, IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr,
+  ippAddString(send.get(), IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr,
                CUPS_FORMAT_AUTO);
-  ippAddBoolean(send, IPP_TAG_OPERATION, "last-document", 1);
-  const Ipp sent(cupsDoIORequest(http.get(), send, resource, document.get(), -1));
+  ippAddBoolean(send.get(), IPP_TAG_OPERATION, "last-document", 1);
+  const UniqueIpp sent(cupsDoIORequest(http.get(), send.release(), resource, document.get(), -1));
   if (RequestFailed()) {
     const std::string reason = LastRequestError();
     const bool cancelled =

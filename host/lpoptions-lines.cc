@@ -9,6 +9,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "owners/unique-fd.h"
+
 namespace vq::host {
 
 std::vector<LpoptionsLine> ReadLpoptionsLines(const std::string& path) {
@@ -49,12 +51,13 @@ std::optional<LpoptionsLine> DefaultLine(const std::vector<LpoptionsLine>& lines
 
 bool AppendLpoptionsLines(const std::string& path, const std::vector<LpoptionsLine>& lines) {
   if (lines.empty()) return true;
-  const int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) return false;
+  vq::UniqueFd fd(open(path.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC));
+  if (!fd) return false;
   std::string text;
   for (const LpoptionsLine& line : lines) text += line.text + "\n";
-  const bool written = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-  return close(fd) == 0 && written;
+  const bool written =
+      write(fd.get(), text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  return fd.Close() && written;
 }
 
 }  // namespace vq::host

@@ -57,12 +57,14 @@ bool LoadPanePlugins(const std::string& dir, std::vector<PanePlugin>* panes,
       void* pane = nullptr;
       const HRESULT status = InterfaceOf(instance)->QueryInterface(
           instance, CFUUIDGetUUIDBytes(paneInterface.get()), &pane);
+      // Owned from here on: a failed query leaves only the instance to release.
+      PanePlugin plugin(name, instance,
+                        status == S_OK ? static_cast<PMPlugInHeaderInterface*>(pane) : nullptr);
       if (status != S_OK || !pane) {
         warnings->push_back(name + ": no pane interface (status " + std::to_string(status) + ")");
-        InterfaceOf(instance)->Release(instance);
         continue;
       }
-      panes->push_back({name, instance, static_cast<PMPlugInHeaderInterface*>(pane)});
+      panes->push_back(std::move(plugin));
     }
   }
   if (panes->empty()) {
@@ -72,12 +74,25 @@ bool LoadPanePlugins(const std::string& dir, std::vector<PanePlugin>* panes,
   return true;
 }
 
-void ReleasePanePlugin(PanePlugin* plugin) {
-  if (plugin->pane) plugin->pane->vtable->Release(&plugin->pane);
-  if (plugin->instance) {
-    InterfaceOf(plugin->instance)->Release(plugin->instance);
-    plugin->instance = nullptr;
+PanePlugin::PanePlugin(PanePlugin&& other) noexcept
+    : bundleName_(std::move(other.bundleName_)),
+      instance_(std::exchange(other.instance_, nullptr)),
+      pane_(std::exchange(other.pane_, nullptr)) {}
+
+PanePlugin& PanePlugin::operator=(PanePlugin&& other) noexcept {
+  if (this != &other) {
+    reset();
+    bundleName_ = std::move(other.bundleName_);
+    instance_ = std::exchange(other.instance_, nullptr);
+    pane_ = std::exchange(other.pane_, nullptr);
   }
+  return *this;
+}
+
+void PanePlugin::reset() {
+  if (pane_) pane_->vtable->Release(&pane_);
+  pane_ = nullptr;
+  if (void* instance = std::exchange(instance_, nullptr)) InterfaceOf(instance)->Release(instance);
 }
 
 }  // namespace vq::host

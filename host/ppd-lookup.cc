@@ -30,37 +30,33 @@ std::string WithoutDash(std::string name) {
 
 }  // namespace
 
-PpdLookup::~PpdLookup() {
-  if (context_) ppdCloseCompiledPPDFromTicket(context_, &spec_);
-}
-
 OSStatus PpdLookup::Open(PMTicketRef printerInfo) {
-  return ppdOpenCompiledPPDFromTicket(printerInfo, &context_, &spec_);
+  return ppd_.Open(printerInfo);
 }
 
 SInt16 PpdLookup::MainIndex(const std::string& keyword) const {
   Str255 text{};
-  if (!context_ || !ToPascal(keyword, text)) return 0;
-  return ppdGetMainIndex(context_, text);
+  if (!ppd_ || !ToPascal(keyword, text)) return 0;
+  return ppdGetMainIndex(ppd_.get(), text);
 }
 
 std::string PpdLookup::MainKeyword(SInt16 mainIndex) const {
   Str255 text{};
-  if (!context_ || !ppdGetMainString(context_, mainIndex, text)) return std::string();
+  if (!ppd_ || !ppdGetMainString(ppd_.get(), mainIndex, text)) return std::string();
   return Text(text);
 }
 
 std::vector<PpdChoice> PpdLookup::Choices(SInt16 mainIndex) const {
   std::vector<PpdChoice> choices;
-  if (!context_ || mainIndex == 0) return choices;
-  const SInt16 count = ppdCountUIOptions(context_, mainIndex);
+  if (!ppd_ || mainIndex == 0) return choices;
+  const SInt16 count = ppdCountUIOptions(ppd_.get(), mainIndex);
   for (SInt16 i = 0; i < count; ++i) {
     PPDUIOption option{};
     Str255 alias{};
     Str255 keyword{};
-    if (!ppdGetIndUIOption(context_, mainIndex, i, &option)) continue;
-    if (!ppdGetOptionAlias(context_, mainIndex, option.optionIndex, alias)) continue;
-    ppdGetOptionString(context_, option.optionIndex, keyword);
+    if (!ppdGetIndUIOption(ppd_.get(), mainIndex, i, &option)) continue;
+    if (!ppdGetOptionAlias(ppd_.get(), mainIndex, option.optionIndex, alias)) continue;
+    ppdGetOptionString(ppd_.get(), option.optionIndex, keyword);
     choices.push_back({Text(keyword), WithoutDash(Text(alias)), option.optionIndex});
   }
   return choices;
@@ -77,9 +73,8 @@ std::optional<std::size_t> PpdLookup::Position(SInt16 mainIndex, const std::stri
 std::string PpdLookup::DefaultKeyword(SInt16 mainIndex) const {
   PPDUIHeader header{};
   Str255 keyword{};
-  if (!context_ || !ppdGetUIHeader(context_, mainIndex, &header) ||
-      header.defaultOptionIndex == 0 ||
-      !ppdGetOptionString(context_, header.defaultOptionIndex, keyword)) {
+  if (!ppd_ || !ppdGetUIHeader(ppd_.get(), mainIndex, &header) || header.defaultOptionIndex == 0 ||
+      !ppdGetOptionString(ppd_.get(), header.defaultOptionIndex, keyword)) {
     return std::string();
   }
   return Text(keyword);
@@ -87,7 +82,7 @@ std::string PpdLookup::DefaultKeyword(SInt16 mainIndex) const {
 
 bool PpdLookup::IsInstallable(SInt16 mainIndex) const {
   PPDUIHeader header{};
-  return context_ && ppdGetUIHeader(context_, mainIndex, &header) && header.installable == 1;
+  return ppd_ && ppdGetUIHeader(ppd_.get(), mainIndex, &header) && header.installable == 1;
 }
 
 }  // namespace vq::host

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/ppd/compiled-ppd.h"
+#include "platform/ppd/unique-compiled-ppd.h"
 #include "platform/printing/print-ticket.h"
 
 namespace vq::host {
@@ -18,14 +19,9 @@ struct PpdChoice {
   SInt16 optionIndex = 0;
 };
 
-// An open compiled PPD, closed when the object goes.
+// Lookups in an open compiled PPD, closed when the object goes.
 class PpdLookup {
  public:
-  PpdLookup() = default;
-  PpdLookup(const PpdLookup&) = delete;
-  PpdLookup& operator=(const PpdLookup&) = delete;
-  ~PpdLookup();
-
   // Opens the PPD named by the printer-info ticket; the open's status.
   OSStatus Open(PMTicketRef printerInfo);
 
@@ -44,8 +40,7 @@ class PpdLookup {
   bool IsInstallable(SInt16 mainIndex) const;
 
  private:
-  PPDContextViel context_ = nullptr;
-  PPDFileSpec spec_{};
+  vq::ppd::UniqueCompiledPPD ppd_;
 };
 
 }  // namespace vq::host

@@ -65,11 +65,11 @@ std::string Quoted(const std::string& text) {
 
 PrintDialog::~PrintDialog() {
   for (auto& pane : panes_) {
-    if (pane->prologued) pane->plugin.pane->vtable->Terminate(pane->context, 0);
-    ReleasePanePlugin(&pane->plugin);
+    if (pane->prologued) pane->plugin.pane()->vtable->Terminate(pane->context, 0);
+    pane->plugin.reset();
   }
   panes_.clear();
-  if (window_) DisposeWindow(window_);
+  window_.reset();
   if (session_) VQSessionRelease(session_);
 }
 
@@ -92,17 +92,19 @@ bool PrintDialog::Open(const DialogOptions& options, const std::string& ppd,
 
   std::vector<PanePlugin> plugins;
   if (!LoadPanePlugins(pluginDir, &plugins, &warnings_, error)) return false;
+  WindowRef window = nullptr;
   ControlRef firstUserPane = nullptr;
-  if (const OSStatus status = vq::toolkit::CreateDialogWindow(&window_, &firstUserPane)) {
-    for (PanePlugin& plugin : plugins) ReleasePanePlugin(&plugin);
-    *error = "cannot create the dialog window (status " + std::to_string(status) + ")";
+  const OSStatus created = vq::toolkit::CreateDialogWindow(&window, &firstUserPane);
+  window_.reset(window);
+  if (created != 0) {
+    *error = "cannot create the dialog window (status " + std::to_string(created) + ")";
     return false;
   }
 
-  for (std::size_t i = 0; i < plugins.size(); ++i) {
+  for (PanePlugin& plugin : plugins) {
     auto pane = std::make_unique<DialogPane>();
-    pane->plugin = plugins[i];
-    const PMPDEInterfaceTable* entry = pane->plugin.pane->vtable;
+    pane->plugin = std::move(plugin);
+    const PMPDEInterfaceTable* entry = pane->plugin.pane()->vtable;
     OSType creator = 0;
     CFStringRef kind = nullptr;
     CFStringRef title = nullptr;
@@ -111,7 +113,7 @@ bool PrintDialog::Open(const DialogOptions& options, const std::string& ppd,
     const OSStatus prologue =
         entry->Prologue(&pane->context, &creator, &kind, &title, &width, &height);
     if (prologue != 0) {
-      warnings_.push_back(pane->plugin.bundleName + ": Prologue failed with status " +
+      warnings_.push_back(pane->plugin.bundleName() + ": Prologue failed with status " +
                           std::to_string(prologue));
       pane->initStatus = prologue;
       panes_.push_back(std::move(pane));
@@ -119,7 +121,7 @@ bool PrintDialog::Open(const DialogOptions& options, const std::string& ppd,
     }
     pane->prologued = true;
     pane->kind = Utf8(kind);
-    pane->title = title ? Utf8(title) : pane->plugin.bundleName;
+    pane->title = title ? Utf8(title) : pane->plugin.bundleName();
     panes_.push_back(std::move(pane));
   }
   std::stable_sort(panes_.begin(), panes_.end(), [](const auto& a, const auto& b) {
@@ -132,13 +134,13 @@ bool PrintDialog::Open(const DialogOptions& options, const std::string& ppd,
       pane.userPane = firstUserPane;
     } else {
       vq::toolkit::AddDialogUserPane(
-          window_, vq::toolkit::kFirstUserPaneID + static_cast<SInt32>(i), &pane.userPane);
+          window_.get(), vq::toolkit::kFirstUserPaneID + static_cast<SInt32>(i), &pane.userPane);
     }
     SetControlVisibility(pane.userPane, false, false);
     if (!pane.prologued) continue;
     PMPDEFlags flags = 0;
-    pane.initStatus = pane.plugin.pane->vtable->Initialize(pane.context, &flags, nullptr,
-                                                           pane.userPane, session_);
+    pane.initStatus = pane.plugin.pane()->vtable->Initialize(pane.context, &flags, nullptr,
+                                                             pane.userPane, session_);
     if (pane.initStatus != 0) {
       warnings_.push_back(pane.title + ": " + InitializeFailure(pane.initStatus));
     }
@@ -298,14 +300,14 @@ CFMutableDictionaryRef PrintDialog::PrintSettingsDict() const {
 void PrintDialog::SwitchTo(DialogPane* pane) {
   if (pane == shown_) return;
   if (shown_) {
-    shown_->plugin.pane->vtable->Close(shown_->context);
-    shown_->plugin.pane->vtable->Sync(shown_->context, session_, kVQSyncPaneToTicket);
+    shown_->plugin.pane()->vtable->Close(shown_->context);
+    shown_->plugin.pane()->vtable->Sync(shown_->context, session_, kVQSyncPaneToTicket);
     SetControlVisibility(shown_->userPane, false, false);
   }
   shown_ = pane;
   if (shown_) {
     SetControlVisibility(shown_->userPane, true, false);
-    shown_->plugin.pane->vtable->Open(shown_->context);
+    shown_->plugin.pane()->vtable->Open(shown_->context);
   }
 }
 
@@ -313,14 +315,14 @@ void PrintDialog::SyncAll() {
   SwitchTo(nullptr);
   for (auto& pane : panes_) {
     if (pane->prologued && pane->initStatus == 0) {
-      pane->plugin.pane->vtable->Sync(pane->context, session_, kVQSyncPaneToTicket);
+      pane->plugin.pane()->vtable->Sync(pane->context, session_, kVQSyncPaneToTicket);
     }
   }
 }
 
 bool PrintDialog::PressPrint() {
   bool printing = false;
-  return vq::toolkit::PressPrint(window_, &printing) == 0 && printing;
+  return vq::toolkit::PressPrint(window_.get(), &printing) == 0 && printing;
 }
 
 bool PrintDialog::FindControl(SInt16 mainIndex, DialogPane** pane, ControlRef* control) {
@@ -409,7 +411,7 @@ bool PrintDialog::ShowSecurityControl(SInt32 id, const std::string& what, Contro
                                       std::string* error) {
   const ControlID controlID{kSecurityFieldSignature, id};
   DialogPane* pane = nullptr;
-  if (GetControlByID(window_, &controlID, control) != 0 || !(pane = PaneOf(*control))) {
+  if (GetControlByID(window_.get(), &controlID, control) != 0 || !(pane = PaneOf(*control))) {
     *error = what + ": no pane shows it (is the Security pane loaded?)";
     return false;
   }
@@ -458,15 +460,16 @@ bool PrintDialog::ActOnField(const DialogAction& action, std::string* error) {
   }
   switch (action.kind) {
     case ActionKind::kType:
-      if (status == 0) status = vq::toolkit::TypeText(window_, action.text);
+      if (status == 0) status = vq::toolkit::TypeText(window_.get(), action.text);
       break;
     case ActionKind::kPaste:
       if (status == 0) status = vq::toolkit::PutTextOnClipboard(action.text);
-      if (status == 0) status = vq::toolkit::PressKey(window_, 'v', cmdKey);
+      if (status == 0) status = vq::toolkit::PressKey(window_.get(), 'v', cmdKey);
       break;
     case ActionKind::kCommit:
       if (status == 0) {
-        status = vq::toolkit::CommitInlineInput(window_, action.text, smJapanese, langJapanese);
+        status =
+            vq::toolkit::CommitInlineInput(window_.get(), action.text, smJapanese, langJapanese);
       }
       if (status == errTextNotInScript) {
         *error = named + ": the field takes no Japanese input, or the text is not Japanese text";
@@ -475,7 +478,7 @@ bool PrintDialog::ActOnField(const DialogAction& action, std::string* error) {
       break;
     case ActionKind::kClear:
       if (status == 0) status = vq::toolkit::SelectAllText(field);
-      if (status == 0) status = vq::toolkit::PressKey(window_, kBackspaceCharCode);
+      if (status == 0) status = vq::toolkit::PressKey(window_.get(), kBackspaceCharCode);
       break;
     default:
       break;
@@ -492,7 +495,7 @@ bool PrintDialog::ActOnField(const DialogAction& action, std::string* error) {
 }
 
 void PrintDialog::LeaveFields() {
-  if (window_) ClearKeyboardFocus(window_);
+  if (window_) ClearKeyboardFocus(window_.get());
 }
 
 std::vector<std::string> PrintDialog::Alerts() const {
@@ -508,7 +511,7 @@ std::vector<std::pair<std::string, std::string>> PrintDialog::Summary(DialogPane
   if (!pane->prologued) return lines;
   CFArrayRef titles = nullptr;
   CFArrayRef values = nullptr;
-  if (pane->plugin.pane->vtable->GetSummaryText(pane->context, &titles, &values) == 0 && titles &&
+  if (pane->plugin.pane()->vtable->GetSummaryText(pane->context, &titles, &values) == 0 && titles &&
       values) {
     const CFIndex count = std::min(CFArrayGetCount(titles), CFArrayGetCount(values));
     for (CFIndex i = 0; i < count; ++i) {

@@ -12,6 +12,7 @@
 #include "host/ppd-lookup.h"
 #include "pane-framework/plugin-interface.h"
 #include "platform/printing/print-session.h"
+#include "platform/toolkit/toolkit-owners.h"
 
 namespace vq::host {
 
@@ -92,7 +93,7 @@ class PrintDialog {
   // panes would.
   PMPrintSession session() const { return session_; }
   // The dialog's window and the pane shown in it (null when none is).
-  WindowRef window() const { return window_; }
+  WindowRef window() const { return window_.get(); }
   DialogPane* shown() const { return shown_; }
 
  private:
@@ -112,7 +113,7 @@ class PrintDialog {
                            std::string* error);
 
   PMPrintSession session_ = nullptr;
-  WindowRef window_ = nullptr;
+  vq::toolkit::UniqueWindow window_;
   PpdLookup ppd_;
   StandardSettings standard_;
   std::vector<std::unique_ptr<DialogPane>> panes_;

@@ -19,7 +19,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <memory>
 #include <set>
 #include <system_error>
 #include <thread>
@@ -27,6 +26,8 @@
 #include "host/job-options.h"
 #include "host/lpoptions-lines.h"
 #include "host/queue-address.h"
+#include "owners/cups-owners.h"
+#include "owners/unique-fd.h"
 
 namespace vq::host {
 namespace {
@@ -39,19 +40,15 @@ constexpr const char* kSecretOptions[] = {"orvane.printers.T4410.secureKey",
                                           "orvane.printers.T4410.sectionKey",
                                           "orvane.printers.T4410.userKey"};
 
-struct HttpCloser {
-  void operator()(http_t* http) const { httpClose(http); }
-};
-
 // The option keywords of the PPD; empty when it cannot be read.
 std::set<std::string> PpdKeywords(const std::string& path) {
   std::set<std::string> keywords;
-  ppd_file_t* ppd = ppdOpenFile(path.c_str());
-  if (ppd == nullptr) return keywords;
-  for (ppd_option_t* option = ppdFirstOption(ppd); option; option = ppdNextOption(ppd)) {
+  const vq::cups::UniquePpdFile ppd(ppdOpenFile(path.c_str()));
+  if (!ppd) return keywords;
+  for (ppd_option_t* option = ppdFirstOption(ppd.get()); option;
+       option = ppdNextOption(ppd.get())) {
     keywords.insert(option->keyword);
   }
-  ppdClose(ppd);
   return keywords;
 }
 
@@ -90,7 +87,7 @@ std::string ServerName(const DefaultsTarget& target) {
 // the thread whose HOME names the folder of change.lpoptions.
 void ChangeDestinations(DefaultsChange& change) {
   const DefaultsTarget& target = *change.target;
-  std::unique_ptr<http_t, HttpCloser> http;
+  vq::cups::UniqueHttp http;
   if (!target.server.empty()) {
     ServerAddress server;
     if (!ParseServerAddress(target.server, ippPort(), &server)) {
@@ -195,15 +192,14 @@ void ChangeDestinations(DefaultsChange& change) {
 // Makes path a regular file of this user with mode 0600 (created empty if missing), so that no
 // password envelope is ever in a file others can read.
 bool MakeOwnerOnly(const std::string& path, std::string* error) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+  const vq::UniqueFd fd(open(path.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
   struct stat status {};
-  const bool ok = fd >= 0 && fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
-                  status.st_uid == geteuid() && fchmod(fd, 0600) == 0;
+  const bool ok = fd && fstat(fd.get(), &status) == 0 && S_ISREG(status.st_mode) &&
+                  status.st_uid == geteuid() && fchmod(fd.get(), 0600) == 0;
   const int saved = errno;
-  if (fd >= 0) close(fd);
   if (!ok) {
     *error = "cannot make " + path + " readable by its owner only" +
-             (fd < 0 ? std::string(": ") + std::strerror(saved) : std::string());
+             (!fd ? std::string(": ") + std::strerror(saved) : std::string());
   }
   return ok;
 }

@@ -6,7 +6,7 @@
 #include "pane-framework/model-check.h"
 #include "pane-framework/pane-constants.h"
 #include "pane-framework/pane-hooks.h"
-#include "pane-framework/scoped-ppd.h"
+#include "pane-framework/session-ppd.h"
 #include "pane-framework/shell-internal.h"
 #include "pane-framework/statuses.h"
 #include "platform/cf/cf-array.h"
@@ -16,7 +16,7 @@
 #include "platform/toolkit/control.h"
 #include "platform/toolkit/event.h"
 #include "platform/toolkit/nib.h"
-#include "platform/toolkit/window.h"
+#include "platform/toolkit/toolkit-owners.h"
 
 namespace vq::pane {
 
@@ -43,18 +43,17 @@ OSStatus BuildTables(_MyContextBlock* context, PPDContextViel ppd, PMPrintSessio
 // Opens the pane's nib window and lets the pane take its controls out of it; the window and
 // the nib reference are disposed of whatever happened.
 OSStatus EmbedFromNib(_MyContextBlock* context, ControlRef userPane, PPDContextViel ppd) {
-  IBNibRef nib = nullptr;
-  WindowRef window = nullptr;
   ScopedCF<CFStringRef> nibName(
       CFStringCreateWithCString(kCFAllocatorDefault, kPaneNibName, kCFStringEncodingUTF8));
-  OSStatus status = CreateNibReferenceWithCFBundle(context->bundle, nibName.get(), &nib);
-  if (status == noErr) status = CreateWindowFromNib(nib, CFSTR("Window"), &window);
-  if (status == noErr) {
-    status = MyEmbedControls(context, userPane, window, kCurrentPPDKeyTable, ppd);
-  }
-  if (window != nullptr) DisposeWindow(window);
-  if (nib != nullptr) DisposeNibReference(nib);
-  return status;
+  IBNibRef nibRef = nullptr;
+  OSStatus status = CreateNibReferenceWithCFBundle(context->bundle, nibName.get(), &nibRef);
+  const vq::toolkit::UniqueNib nib(nibRef);
+  if (status != noErr) return status;
+  WindowRef windowRef = nullptr;
+  status = CreateWindowFromNib(nib.get(), CFSTR("Window"), &windowRef);
+  const vq::toolkit::UniqueWindow window(windowRef);
+  if (status != noErr) return status;
+  return MyEmbedControls(context, userPane, window.get(), kCurrentPPDKeyTable, ppd);
 }
 
 }  // namespace
@@ -82,8 +81,8 @@ OSStatus Initialize(PMPDEContext context, PMPDEFlags* /*flags*/, PMPDERef /*ref*
   if (context == nullptr || session == nullptr) return kVQNoContextErr;
   context->session = session;
 
-  ScopedPPD ppd;
-  OSStatus status = ppd.Open(session);
+  vq::ppd::UniqueCompiledPPD ppd;
+  OSStatus status = OpenSessionPPD(session, &ppd);
   if (status == noErr) status = Common_CheckPrinterModel(context, ppd.get());
   if (status == noErr) status = BuildTables(context, ppd.get(), session);
   if (status == noErr) {

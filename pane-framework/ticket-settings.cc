@@ -4,7 +4,7 @@
 
 #include "pane-framework/option-list.h"
 #include "pane-framework/paper.h"
-#include "pane-framework/scoped-ppd.h"
+#include "pane-framework/session-ppd.h"
 #include "pane-framework/statuses.h"
 #include "platform/cf/cf-dictionary.h"
 #include "platform/cf/cf-string.h"
@@ -40,8 +40,8 @@ SInt32 PositionOfOption(const _PDECTRLTBL& row, UInt16 optionIndex) {
 
 OSStatus Common_SetDefaultValues(_MyContextBlock* context, PMPrintSession session) {
   if (context == nullptr) return kVQNoContextErr;
-  vq::pane::ScopedPPD ppd;
-  OSStatus status = ppd.Open(session);
+  vq::ppd::UniqueCompiledPPD ppd;
+  OSStatus status = vq::pane::OpenSessionPPD(session, &ppd);
   if (status != noErr) return status;
 
   for (SInt32 i = 0; i < context->ctrlCount; ++i) {

@@ -5,7 +5,7 @@
 #include "pane-framework/constraint-index.h"
 #include "pane-framework/constraints.h"
 #include "pane-framework/paper.h"
-#include "pane-framework/scoped-ppd.h"
+#include "pane-framework/session-ppd.h"
 #include "pane-framework/statuses.h"
 #include "platform/toolkit/control.h"
 #include "platform/toolkit/gestalt.h"
@@ -24,8 +24,8 @@ OSStatus RefreshPaper(_MyContextBlock* context) {
       version <= kLastSystemWithoutPaperRefresh) {
     return noErr;
   }
-  vq::pane::ScopedPPD ppd;
-  OSStatus status = ppd.Open(context->session);
+  vq::ppd::UniqueCompiledPPD ppd;
+  OSStatus status = vq::pane::OpenSessionPPD(context->session, &ppd);
   if (status != noErr) return status;
   if (_MyUpdatePaperSettings(context, ppd.get(), context->session)) {
     for (SInt32 i = 0; i < context->ctrlCount; ++i) {

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "owners/unique-fd.h"
 #include "platform/cf/cf-data.h"
 #include "platform/cf/cf-dictionary.h"
 #include "platform/cf/cf-property-list.h"
@@ -18,27 +19,13 @@
 #include "platform/cf/scoped-cf.h"
 
 using vq::ScopedCF;
+using vq::UniqueFd;
 
 namespace {
 
 constexpr mode_t kNewFileMode = 0664;
 // A preferences file holds a few short strings; anything larger is not one.
 constexpr off_t kMaxFileSize = 1 << 20;
-
-// An open file descriptor, closed on scope exit.
-class ScopedFd {
- public:
-  explicit ScopedFd(int fd) : fd_(fd) {}
-  ScopedFd(const ScopedFd&) = delete;
-  ScopedFd& operator=(const ScopedFd&) = delete;
-  ~ScopedFd() {
-    if (fd_ >= 0) close(fd_);
-  }
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 // The whole of a regular file of sane size, or nothing.
 bool ReadAll(int fd, std::string* out) {
@@ -89,28 +76,28 @@ bool WriteAll(int fd, const UInt8* bytes, size_t size) {
 // Opens the file for update and locks it, creating it (mode 0664) when missing. Since writers
 // replace the file by renaming, the lock counts only while the path still names the locked
 // file; otherwise the newer file is opened and locked again.
-int OpenLocked(const std::string& path) {
+UniqueFd OpenLocked(const std::string& path) {
   for (int attempt = 0; attempt < 100; ++attempt) {
-    int fd = open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (fd < 0 && errno == ENOENT) {
-      fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, kNewFileMode);
-      if (fd >= 0) fchmod(fd, kNewFileMode);  // whatever the file-creation mask
-      if (fd < 0 && errno == EEXIST) continue;
+    UniqueFd fd(open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    if (!fd && errno == ENOENT) {
+      fd.reset(
+          open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, kNewFileMode));
+      if (fd) fchmod(fd.get(), kNewFileMode);  // whatever the file-creation mask
+      if (!fd && errno == EEXIST) continue;
     }
-    if (fd < 0) return -1;
+    if (!fd) return fd;
     struct stat opened {};
     struct stat named {};
-    if (flock(fd, LOCK_EX) != 0 || fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
-      close(fd);
-      return -1;
+    if (flock(fd.get(), LOCK_EX) != 0 || fstat(fd.get(), &opened) != 0 ||
+        !S_ISREG(opened.st_mode)) {
+      return UniqueFd();
     }
     if (stat(path.c_str(), &named) == 0 && named.st_dev == opened.st_dev &&
         named.st_ino == opened.st_ino) {
       return fd;
     }
-    close(fd);
   }
-  return -1;
+  return UniqueFd();
 }
 
 }  // namespace
@@ -123,9 +110,7 @@ std::string VQPreferencesPath() {
 Boolean VQPropertyIsWritable() {
   const std::string path = VQPreferencesPath();
   // Opening an existing file must not block (a FIFO) nor follow a link placed there.
-  const int fd = open(path.c_str(), O_RDWR | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-  if (fd >= 0) {
-    close(fd);
+  if (UniqueFd(open(path.c_str(), O_RDWR | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK))) {
     return true;
   }
   if (errno != ENOENT) return false;
@@ -141,9 +126,9 @@ Boolean VQPropertyIsWritable() {
 
 Boolean VQPropertyGetString(CFStringRef key, CFStringRef* value) {
   if (!key || !value) return false;
-  ScopedFd fd(open(VQPreferencesPath().c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  const UniqueFd fd(open(VQPreferencesPath().c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   std::string text;
-  if (fd.get() < 0 || !ReadAll(fd.get(), &text)) return false;
+  if (!fd || !ReadAll(fd.get(), &text)) return false;
   ScopedCF<CFMutableDictionaryRef> dict(ParseDictionary(text));
   if (!dict) return false;
   const void* found = CFDictionaryGetValue(dict.get(), key);
@@ -155,8 +140,8 @@ Boolean VQPropertyGetString(CFStringRef key, CFStringRef* value) {
 Boolean VQPropertySetStirng(CFStringRef key, CFStringRef value) {
   if (!key || !value || !VQPropertyIsWritable()) return false;
   const std::string path = VQPreferencesPath();
-  ScopedFd locked(OpenLocked(path));
-  if (locked.get() < 0) return false;
+  const UniqueFd locked = OpenLocked(path);
+  if (!locked) return false;
   std::string text;
   if (!ReadAll(locked.get(), &text)) return false;
   // An empty file (just created) starts a new dictionary; one that is not a dictionary is
@@ -174,8 +159,8 @@ Boolean VQPropertySetStirng(CFStringRef key, CFStringRef value) {
   struct stat info {};
   fstat(locked.get(), &info);
   std::string temporary = path + ".XXXXXX";
-  ScopedFd out(mkostemp(temporary.data(), O_CLOEXEC));
-  if (out.get() < 0) return false;
+  const UniqueFd out(mkostemp(temporary.data(), O_CLOEXEC));
+  if (!out) return false;
   const bool written = fchmod(out.get(), info.st_mode & 07777) == 0 &&
                        WriteAll(out.get(), CFDataGetBytePtr(data.get()),
                                 static_cast<size_t>(CFDataGetLength(data.get()))) &&

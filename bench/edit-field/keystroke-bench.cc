@@ -28,14 +28,17 @@ void ValidateField(ControlRef field) {
 
 void BM_Keystroke(benchmark::State& state) {
   VQSetSystemScript(0);
-  IBNibRef nib = nullptr;
-  WindowRef window = nullptr;
-  if (CreateNibReferenceWithPath(VQ_FIELDS_NIB, &nib) != noErr ||
-      CreateWindowFromNib(nib, CFSTR("Fields"), &window) != noErr) {
+  IBNibRef nibRef = nullptr;
+  WindowRef windowRef = nullptr;
+  OSStatus status = CreateNibReferenceWithPath(VQ_FIELDS_NIB, &nibRef);
+  const vq::toolkit::UniqueNib nib(nibRef);
+  if (status == noErr) status = CreateWindowFromNib(nib.get(), CFSTR("Fields"), &windowRef);
+  const vq::toolkit::UniqueWindow owned(windowRef);
+  if (status != noErr) {
     state.SkipWithError("the fields' window description did not load");
     return;
   }
-  DisposeNibReference(nib);
+  WindowRef window = owned.get();
   const ControlID id{VQFourCharCode("vqts"), 20};
   ControlRef field = nullptr;
   GetControlByID(window, &id, &field);
@@ -63,7 +66,6 @@ void BM_Keystroke(benchmark::State& state) {
   if (vq::toolkit::FieldText(field).size() != static_cast<size_t>(length)) {
     state.SkipWithError("a key did not reach the field");
   }
-  DisposeWindow(window);
 }
 BENCHMARK(BM_Keystroke);
 

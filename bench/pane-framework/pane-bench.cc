@@ -17,8 +17,8 @@
 #include "platform/ppd/ppd-cache.h"
 #include "platform/printing/session-setup.h"
 #include "platform/toolkit/control.h"
+#include "platform/toolkit/toolkit-owners.h"
 #include "platform/toolkit/user-dialog.h"
-#include "platform/toolkit/window.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ PMPlugInHeaderInterface* PaneOf(const std::string& name) {
     return panes;
   }();
   for (const auto& plugin : *loaded) {
-    if (plugin.bundleName == name) return plugin.pane;
+    if (plugin.bundleName() == name) return plugin.pane();
   }
   return nullptr;
 }
@@ -52,17 +52,19 @@ const std::string& PPDPath(int which) {
 struct Setup {
   Setup(const PMPDEInterfaceTable* paneApi, const std::string& ppd) : api(paneApi) {
     VQSessionCreateForPrinter(ppd.c_str(), nullptr, &session);
-    vq::toolkit::CreateDialogWindow(&window, &userPane);
+    WindowRef created = nullptr;
+    vq::toolkit::CreateDialogWindow(&created, &userPane);
+    window.reset(created);
     api->Prologue(&context, nullptr, nullptr, nullptr, nullptr, nullptr);
   }
   ~Setup() {
     if (context != nullptr) api->Terminate(context, noErr);
-    DisposeWindow(window);
+    window.reset();
     VQSessionRelease(session);
   }
   const PMPDEInterfaceTable* api;
   PMPrintSession session = nullptr;
-  WindowRef window = nullptr;
+  vq::toolkit::UniqueWindow window;
   ControlRef userPane = nullptr;
   PMPDEContext context = nullptr;
 };

@@ -7,9 +7,12 @@
 #include "platform/cf/cf.h"
 #include "platform/ppd/compiled-ppd.h"
 #include "platform/ppd/ppd-cache.h"
+#include "platform/ppd/unique-compiled-ppd.h"
 #include "platform/printing/session-setup.h"
 
 namespace {
+
+using vq::ppd::UniqueCompiledPPD;
 
 // A session on the T4410's PPD, as the dialog host builds it.
 class Printer {
@@ -24,18 +27,17 @@ class Printer {
 
 void BM_OpenCachedContext(benchmark::State& state) {
   Printer printer;
-  PPDContextViel context = nullptr;
-  PPDFileSpec file_spec{};
-  ppdOpenCompiledPPDFromTicket(printer.info(), &context, &file_spec);  // fills the cache
-  ppdCloseCompiledPPDFromTicket(context, &file_spec);
+  UniqueCompiledPPD ppd;
+  ppd.Open(printer.info());  // fills the cache
+  ppd.Close();
   long parses = vq::ppd::CacheParseCount();
   for (auto _ : state) {
-    if (ppdOpenCompiledPPDFromTicket(printer.info(), &context, &file_spec) != noErr) {
+    if (ppd.Open(printer.info()) != noErr) {
       state.SkipWithError("open failed");
       break;
     }
-    benchmark::DoNotOptimize(context);
-    ppdCloseCompiledPPDFromTicket(context, &file_spec);
+    benchmark::DoNotOptimize(ppd.get());
+    ppd.Close();
   }
   if (vq::ppd::CacheParseCount() != parses) state.SkipWithError("the cache parsed again");
 }
@@ -43,15 +45,14 @@ BENCHMARK(BM_OpenCachedContext);
 
 void BM_ParseUncached(benchmark::State& state) {
   Printer printer;
-  PPDContextViel context = nullptr;
-  PPDFileSpec file_spec{};
+  UniqueCompiledPPD ppd;
   for (auto _ : state) {
     vq::ppd::ClearCache();
-    if (ppdOpenCompiledPPDFromTicket(printer.info(), &context, &file_spec) != noErr) {
+    if (ppd.Open(printer.info()) != noErr) {
       state.SkipWithError("open failed");
       break;
     }
-    ppdCloseCompiledPPDFromTicket(context, &file_spec);
+    ppd.Close();
   }
 }
 BENCHMARK(BM_ParseUncached);
@@ -59,12 +60,12 @@ BENCHMARK(BM_ParseUncached);
 // Every choice of every main: record, keyword and display text, as the panes list them.
 void BM_ListAllChoices(benchmark::State& state) {
   Printer printer;
-  PPDContextViel context = nullptr;
-  PPDFileSpec file_spec{};
-  if (ppdOpenCompiledPPDFromTicket(printer.info(), &context, &file_spec) != noErr) {
+  UniqueCompiledPPD ppd;
+  if (ppd.Open(printer.info()) != noErr) {
     state.SkipWithError("open failed");
     return;
   }
+  const PPDContextViel context = ppd.get();
   long choices = 0;
   for (auto _ : state) {
     PPDUIHeader header{};
@@ -83,7 +84,6 @@ void BM_ListAllChoices(benchmark::State& state) {
   }
   state.counters["choices"] =
       benchmark::Counter(static_cast<double>(choices) / static_cast<double>(state.iterations()));
-  ppdCloseCompiledPPDFromTicket(context, &file_spec);
 }
 BENCHMARK(BM_ListAllChoices);
 

@@ -43,7 +43,7 @@ class SecurityDialog {
     }
     dialog_.LeaveFields();
     for (auto& pane : dialog_.panes()) {
-      if (pane->plugin.bundleName == "SecurityPDE") pane_ = pane.get();
+      if (pane->plugin.bundleName() == "SecurityPDE") pane_ = pane.get();
     }
     ok_ = ok_ && pane_ != nullptr;
     if (ok_) window_ = GetControlOwner(pane_->userPane);
@@ -95,7 +95,7 @@ void BM_SyncTicketFromPane(benchmark::State& state) {
     state.SkipWithError("the Security pane could not be set up");
     return;
   }
-  const PMPDEInterfaceTable* api = setup.pane()->plugin.pane->vtable;
+  const PMPDEInterfaceTable* api = setup.pane()->plugin.pane()->vtable;
   OSStatus status = 0;
   for (auto _ : state) {
     status = api->Sync(setup.pane()->context, setup.dialog().session(), kVQSyncPaneToTicket);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "owners/unique-fd.h"
 #include "platform/cf/cf-data.h"
 #include "platform/cf/cf-string-object.h"
 #include "platform/cf/cf-url-object.h"
@@ -116,22 +117,19 @@ Boolean CFURLCreateDataAndPropertiesFromResource(CFAllocatorRef, CFURLRef url,
   };
   const VQCFURL* u = vq::cf::As<VQCFURL>(url);
   if (u == nullptr) return fail(kCFURLImproperArgumentsError);
-  const int fd = open(u->path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return fail(ErrorFromErrno(errno));
+  const vq::UniqueFd fd(open(u->path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!fd) return fail(ErrorFromErrno(errno));
   std::vector<UInt8> content;
   UInt8 chunk[65536];
   for (;;) {
-    const ssize_t n = read(fd, chunk, sizeof chunk);
+    const ssize_t n = read(fd.get(), chunk, sizeof chunk);
     if (n < 0) {
       if (errno == EINTR) continue;
-      const int error = errno;
-      close(fd);
-      return fail(ErrorFromErrno(error));
+      return fail(ErrorFromErrno(errno));
     }
     if (n == 0) break;
     content.insert(content.end(), chunk, chunk + n);
   }
-  close(fd);
   if (resourceData != nullptr) {
     *resourceData = CFDataCreate(nullptr, content.data(), static_cast<CFIndex>(content.size()));
   }
@@ -149,22 +147,20 @@ Boolean CFURLWriteDataAndPropertiesToResource(CFURLRef url, CFDataRef data, CFDi
   if (u == nullptr || data == nullptr) return fail(kCFURLImproperArgumentsError);
   // The file is rewritten in place (not replaced by a renamed copy), so that a file the user
   // may write in a folder the user may not write still works, with its owner and mode kept.
-  const int fd = open(u->path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return fail(ErrorFromErrno(errno));
+  vq::UniqueFd fd(open(u->path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+  if (!fd) return fail(ErrorFromErrno(errno));
   const UInt8* bytes = CFDataGetBytePtr(data);
   size_t left = static_cast<size_t>(CFDataGetLength(data));
   while (left > 0) {
-    const ssize_t n = write(fd, bytes, left);
+    const ssize_t n = write(fd.get(), bytes, left);
     if (n < 0) {
       if (errno == EINTR) continue;
-      const int error = errno;
-      close(fd);
-      return fail(ErrorFromErrno(error));
+      return fail(ErrorFromErrno(errno));
     }
     bytes += n;
     left -= static_cast<size_t>(n);
   }
-  if (close(fd) != 0) return fail(ErrorFromErrno(errno));
+  if (!fd.Close()) return fail(ErrorFromErrno(errno));
   if (errorCode != nullptr) *errorCode = 0;
   return true;
 }

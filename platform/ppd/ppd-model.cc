@@ -7,14 +7,11 @@
 #include <strings.h>
 #include <cstring>
 
+#include "owners/cups-owners.h"
+
 namespace vq::ppd {
 
 namespace {
-
-struct PpdCloser {
-  void operator()(ppd_file_t* ppd) const { ppdClose(ppd); }
-};
-using PpdFile = std::unique_ptr<ppd_file_t, PpdCloser>;
 
 std::string OrEmpty(const char* text) {
   return text ? std::string(text) : std::string();
@@ -122,7 +119,7 @@ class ModelBuilder {
 };
 
 std::shared_ptr<const Model> Model::Parse(const std::string& path) {
-  PpdFile ppd(ppdOpenFile(path.c_str()));
+  const vq::cups::UniquePpdFile ppd(ppdOpenFile(path.c_str()));
   if (!ppd) return nullptr;
   auto model = std::make_shared<Model>();
   ModelBuilder(*model).Build(*ppd);

@@ -12,6 +12,7 @@
 #include "platform/toolkit/nib.h"
 #include "platform/toolkit/scrap.h"
 #include "platform/toolkit/script.h"
+#include "platform/toolkit/toolkit-owners.h"
 #include "platform/toolkit/toolkit-types.h"
 #include "platform/toolkit/user-actions.h"
 #include "platform/toolkit/user-alerts.h"

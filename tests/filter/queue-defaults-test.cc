@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -17,15 +16,12 @@
 #include <vector>
 
 #include "filter/pjl-header.h"
+#include "owners/cups-owners.h"
 
 namespace vqfilter {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct PPDCloser {
-  void operator()(ppd_file_t* ppd) const { ppdClose(ppd); }
-};
 
 // The project's PPD with some *DefaultKEYWORD lines changed, written to a new file; the way the
 // scheduler keeps a queue's defaults after lpadmin -p QUEUE -o KEYWORD=CHOICE.
@@ -49,7 +45,7 @@ fs::path PPDWithDefaults(const std::vector<std::pair<std::string, std::string>>&
 // The header lines of a job with option_text on a queue whose PPD is at ppd_path, from the
 // VQCOETYPE line on; marked as VQFilter marks it.
 std::string HeaderOnQueue(const fs::path& ppd_path, const char* option_text) {
-  const std::unique_ptr<ppd_file_t, PPDCloser> ppd(ppdOpenFile(ppd_path.c_str()));
+  const vq::cups::UniquePpdFile ppd(ppdOpenFile(ppd_path.c_str()));
   if (!ppd) return "no PPD";
   cups_option_t* options = nullptr;
   const int count = cupsParseOptions(option_text, 0, &options);

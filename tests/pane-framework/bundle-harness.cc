@@ -94,7 +94,7 @@ PMPlugInHeaderInterface* PaneOf(const std::string& bundleName) {
     return panes;
   }();
   for (const host::PanePlugin& plugin : *loaded) {
-    if (plugin.bundleName == bundleName) return plugin.pane;
+    if (plugin.bundleName() == bundleName) return plugin.pane();
   }
   return nullptr;
 }
@@ -159,8 +159,10 @@ Dialog::Dialog(const std::string& ppdPath, const std::map<std::string, std::stri
     CFDictionarySetValue(options.get(), String(key).get(), String(value).get());
   }
   EXPECT_EQ(VQSessionCreateForPrinter(ppdPath.c_str(), options.get(), &session_), noErr);
+  WindowRef window = nullptr;
   ControlRef firstPane = nullptr;
-  EXPECT_EQ(toolkit::CreateDialogWindow(&window_, &firstPane), noErr);
+  EXPECT_EQ(toolkit::CreateDialogWindow(&window, &firstPane), noErr);
+  window_.reset(window);
   SetControlVisibility(firstPane, false, false);
 }
 
@@ -168,7 +170,7 @@ Dialog::~Dialog() {
   for (auto& pane : panes_) {
     if (pane->context != nullptr) pane->api->Terminate(pane->context, noErr);
   }
-  if (window_ != nullptr) DisposeWindow(window_);
+  window_.reset();
   if (session_ != nullptr) VQSessionRelease(session_);
 }
 
@@ -177,7 +179,7 @@ Pane& Dialog::Add(const std::string& bundleName) {
   PMPlugInHeaderInterface* object = PaneOf(bundleName);
   EXPECT_NE(object, nullptr) << bundleName;
   pane->api = object->vtable;
-  toolkit::AddDialogUserPane(window_, nextPaneID_++, &pane->userPane);
+  toolkit::AddDialogUserPane(window_.get(), nextPaneID_++, &pane->userPane);
   SetControlVisibility(pane->userPane, true, false);
   CFStringRef kind = nullptr;
   CFStringRef title = nullptr;

@@ -12,6 +12,7 @@
 #include "pane-framework/plugin-interface.h"
 #include "platform/cf/cf.h"
 #include "platform/printing/print-session.h"
+#include "platform/toolkit/toolkit-owners.h"
 
 namespace vq::pane_e2e {
 
@@ -72,7 +73,7 @@ class Dialog {
   // Runs Prologue and Initialize of the bundle's pane in a user pane of its own.
   Pane& Add(const std::string& bundleName);
   PMPrintSession session() const { return session_; }
-  WindowRef window() const { return window_; }
+  WindowRef window() const { return window_.get(); }
   PMTicketRef Ticket(CFStringRef key) const;
   CFMutableDictionaryRef SettingsDict() const;
   // Stores a choice in the print settings' PPD dictionary, as another pane's Sync would.
@@ -80,7 +81,7 @@ class Dialog {
 
  private:
   PMPrintSession session_ = nullptr;
-  WindowRef window_ = nullptr;
+  toolkit::UniqueWindow window_;
   std::vector<std::unique_ptr<Pane>> panes_;
   SInt32 nextPaneID_ = 101;
 };

@@ -9,9 +9,9 @@
 #include "platform/printing/print-keys.h"
 #include "platform/printing/session-setup.h"
 #include "platform/toolkit/control.h"
+#include "platform/toolkit/toolkit-owners.h"
 #include "platform/toolkit/user-actions.h"
 #include "platform/toolkit/user-dialog.h"
-#include "platform/toolkit/window.h"
 #include "tests/pane-framework/stub-pane.h"
 #include "tests/pane-framework/test-support.h"
 
@@ -206,14 +206,16 @@ class ShellDialogTest : public ShellTest {
  protected:
   void SetUp() override {
     ShellTest::SetUp();
-    ASSERT_EQ(vq::toolkit::CreateDialogWindow(&window_, &userPane_), noErr);
+    WindowRef window = nullptr;
+    ASSERT_EQ(vq::toolkit::CreateDialogWindow(&window, &userPane_), noErr);
+    window_.reset(window);
     ASSERT_EQ(vq::pane::Prologue(&context_, nullptr, nullptr, nullptr, nullptr, nullptr), noErr);
   }
   void TearDown() override {
     if (context_ != nullptr) vq::pane::Terminate(context_, noErr);
-    if (window_ != nullptr) DisposeWindow(window_);
+    window_.reset();
   }
-  WindowRef window_ = nullptr;
+  vq::toolkit::UniqueWindow window_;
   ControlRef userPane_ = nullptr;
   PMPDEContext context_ = nullptr;
 };
@@ -226,7 +228,7 @@ TEST_F(ShellDialogTest, AForeignPrinterIsRefusedBeforeAnyControlIsEmbedded) {
   EXPECT_EQ(StubCalls().syncPaneFromTicket, 0);
   EXPECT_EQ(context_->ctrlTable, nullptr);
   bool printing = false;
-  EXPECT_EQ(vq::toolkit::PressPrint(window_, &printing), noErr);
+  EXPECT_EQ(vq::toolkit::PressPrint(window_.get(), &printing), noErr);
   EXPECT_EQ(StubCalls().print, 0);
 }
 
@@ -238,9 +240,9 @@ TEST_F(ShellDialogTest, InitializeEmbedsSetsDefaultsAndEndsWithATicketToPaneSync
   EXPECT_EQ(StubCalls().syncPaneFromTicket, 1);
   EXPECT_EQ(context_->session, session.get());
   EXPECT_EQ(context_->userPane, userPane_);
-  EXPECT_EQ(context_->window, window_);
+  EXPECT_EQ(context_->window, window_.get());
   ControlRef print = nullptr;
-  GetWindowDefaultButton(window_, &print);
+  GetWindowDefaultButton(window_.get(), &print);
   EXPECT_EQ(context_->defaultButton, print);
   EXPECT_EQ(context_->printSettings, session.Ticket(kVQPrintSettingsTicketKey));
 }
@@ -255,7 +257,7 @@ TEST_F(ShellDialogTest, ARowWhoseLabelIsMissingIsHiddenAndForgetsItsControl) {
   EXPECT_EQ(color.popupMenu, nullptr);
   ControlID id{VQFourCharCode("vqst"), 103};
   ControlRef popup = nullptr;
-  EXPECT_NE(GetControlByID(window_, &id, &popup), noErr);
+  EXPECT_NE(GetControlByID(window_.get(), &id, &popup), noErr);
   // The refresh walks every row; the nib window and its controls are gone by now.
   EXPECT_EQ(vq::pane::Open(context_), noErr);
   EXPECT_EQ(vq::pane::Sync(context_, session.get(), 0), noErr);
@@ -369,7 +371,7 @@ TEST_F(ShellDialogTest, APaneThatRefusesToPrintConsumesThePrintClick) {
   for (Case c : {Case{noErr, true}, Case{-9530, false}, Case{1, false}}) {
     StubCalls().printResult = c.answer;
     bool printing = !c.printing;
-    EXPECT_EQ(vq::toolkit::PressPrint(window_, &printing), noErr);
+    EXPECT_EQ(vq::toolkit::PressPrint(window_.get(), &printing), noErr);
     EXPECT_EQ(printing, c.printing) << c.answer;
   }
   EXPECT_EQ(StubCalls().print, 3);

@@ -45,24 +45,20 @@ CFMutableDictionaryRef TestSession::SettingsDict() const {
 }
 
 OpenPPD::OpenPPD(PMPrintSession session) {
-  ppdOpenCompiledPPDFromTicket(VQSessionGetTicket(session, kVQPrinterInfoTicketKey), &ppd_, &spec_);
-}
-
-OpenPPD::~OpenPPD() {
-  if (ppd_ != nullptr) ppdCloseCompiledPPDFromTicket(ppd_, &spec_);
+  ppd_.Open(VQSessionGetTicket(session, kVQPrinterInfoTicketKey));
 }
 
 SInt16 OpenPPD::Main(const std::string& keyword) const {
-  return ppdGetMainIndex(ppd_, Pascal(keyword).data());
+  return ppdGetMainIndex(ppd_.get(), Pascal(keyword).data());
 }
 
 UInt16 OpenPPD::Option(const std::string& keyword, const std::string& choice) const {
   SInt16 main = Main(keyword);
-  for (SInt16 i = 0; i < ppdCountUIOptions(ppd_, main); ++i) {
+  for (SInt16 i = 0; i < ppdCountUIOptions(ppd_.get(), main); ++i) {
     PPDUIOption record{};
     Str255 text{};
-    if (ppdGetIndUIOption(ppd_, main, i, &record) &&
-        ppdGetOptionString(ppd_, record.optionIndex, text) &&
+    if (ppdGetIndUIOption(ppd_.get(), main, i, &record) &&
+        ppdGetOptionString(ppd_.get(), record.optionIndex, text) &&
         std::string(reinterpret_cast<const char*>(text + 1), text[0]) == choice) {
       return static_cast<UInt16>(record.optionIndex);
     }
@@ -96,21 +92,19 @@ CFArrayRef InfoArray(const std::string& main, const std::string& option, const s
 }
 
 RowControls::RowControls() {
-  IBNibRef nib = nullptr;
-  if (CreateNibReferenceWithPath(DataPath("rows.nib").c_str(), &nib) == noErr) {
-    CreateWindowFromNib(nib, CFSTR("Window"), &window_);
-    DisposeNibReference(nib);
+  IBNibRef nibRef = nullptr;
+  if (CreateNibReferenceWithPath(DataPath("rows.nib").c_str(), &nibRef) == noErr) {
+    const vq::toolkit::UniqueNib nib(nibRef);
+    WindowRef window = nullptr;
+    CreateWindowFromNib(nib.get(), CFSTR("Window"), &window);
+    window_.reset(window);
   }
-}
-
-RowControls::~RowControls() {
-  if (window_ != nullptr) DisposeWindow(window_);
 }
 
 ControlRef RowControls::Control(SInt32 id) const {
   ControlID controlID{VQFourCharCode("test"), id};
   ControlRef control = nullptr;
-  GetControlByID(window_, &controlID, &control);
+  GetControlByID(window_.get(), &controlID, &control);
   return control;
 }
 

@@ -10,7 +10,9 @@
 
 #include "pane-framework/framework.h"
 #include "platform/cf/cf.h"
+#include "platform/ppd/unique-compiled-ppd.h"
 #include "platform/printing/print-session.h"
+#include "platform/toolkit/toolkit-owners.h"
 
 namespace vq::pane_test {
 
@@ -39,17 +41,13 @@ class TestSession {
 class OpenPPD {
  public:
   explicit OpenPPD(PMPrintSession session);
-  ~OpenPPD();
-  OpenPPD(const OpenPPD&) = delete;
-  OpenPPD& operator=(const OpenPPD&) = delete;
-  PPDContextViel get() const { return ppd_; }
+  PPDContextViel get() const { return ppd_.get(); }
   SInt16 Main(const std::string& keyword) const;
   // The option index of keyword's choice named choice.
   UInt16 Option(const std::string& keyword, const std::string& choice) const;
 
  private:
-  PPDContextViel ppd_ = nullptr;
-  PPDFileSpec spec_{};
+  vq::ppd::UniqueCompiledPPD ppd_;
 };
 
 // A length-prefixed copy of text.
@@ -63,13 +61,10 @@ CFArrayRef InfoArray(const std::string& main, const std::string& option, const s
 class RowControls {
  public:
   RowControls();
-  ~RowControls();
-  RowControls(const RowControls&) = delete;
-  RowControls& operator=(const RowControls&) = delete;
   ControlRef Control(SInt32 id) const;
 
  private:
-  WindowRef window_ = nullptr;
+  vq::toolkit::UniqueWindow window_;
 };
 
 // A control row built by hand: the choices (option keyword, option index) of main keyword

@@ -3,16 +3,14 @@
 
 #include <cups/ppd.h>
 
-#include <memory>
 #include <string_view>
 #include <vector>
 
+#include "owners/cups-owners.h"
+
 namespace vq::ppdtest {
 
-struct PpdCloser {
-  void operator()(ppd_file_t* ppd) const { ppdClose(ppd); }
-};
-using PpdPtr = std::unique_ptr<ppd_file_t, PpdCloser>;
+using PpdPtr = vq::cups::UniquePpdFile;
 
 // Opens the PPD from the source tree (the path comes from the build); empty on failure.
 inline PpdPtr OpenT4410Ppd() {

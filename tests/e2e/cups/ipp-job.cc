@@ -4,24 +4,18 @@
 #include <cups/cups.h>
 
 #include <chrono>
-#include <memory>
 #include <thread>
+
+#include "owners/cups-owners.h"
 
 namespace vq::e2e {
 namespace {
 
-struct HttpCloser {
-  void operator()(http_t* http) const { httpClose(http); }
-};
-struct IppDeleter {
-  void operator()(ipp_t* ipp) const { ippDelete(ipp); }
-};
-
 // host is 127.0.0.1 or the path of the local socket (port then unused).
-std::unique_ptr<ipp_t, IppDeleter> JobRequest(const std::string& host, int port, int job_id,
-                                              const std::string& user) {
-  std::unique_ptr<http_t, HttpCloser> http(httpConnect2(host.c_str(), port, nullptr, AF_UNSPEC,
-                                                        HTTP_ENCRYPTION_NEVER, 1, 5000, nullptr));
+vq::cups::UniqueIpp JobRequest(const std::string& host, int port, int job_id,
+                               const std::string& user) {
+  const vq::cups::UniqueHttp http(httpConnect2(host.c_str(), port, nullptr, AF_UNSPEC,
+                                               HTTP_ENCRYPTION_NEVER, 1, 5000, nullptr));
   if (!http) return nullptr;
   ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
   const std::string uri =
@@ -32,7 +26,7 @@ std::unique_ptr<ipp_t, IppDeleter> JobRequest(const std::string& host, int port,
                user.c_str());
   ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "all");
   // On the local socket the scheduler may ask for authentication: peer credentials answer it.
-  std::unique_ptr<ipp_t, IppDeleter> response(cupsDoRequest(http.get(), request, "/"));
+  vq::cups::UniqueIpp response(cupsDoRequest(http.get(), request, "/"));
   if (!response || ippGetStatusCode(response.get()) > IPP_STATUS_OK_CONFLICTING) return nullptr;
   return response;
 }

@@ -10,6 +10,7 @@
 #include "bundles/pane-bundles.h"
 #include "dialog-fixture.h"
 #include "host/job-options.h"
+#include "owners/cups-owners.h"
 #include "pane-framework/key-table.h"
 
 namespace vq::host::testing {
@@ -19,13 +20,12 @@ namespace {
 class LibcupsPpd {
  public:
   LibcupsPpd() : ppd_(ppdOpenFile(kProjectPpd.c_str())) {}
-  ~LibcupsPpd() { ppdClose(ppd_); }
   ppd_option_t* Option(const std::string& keyword) const {
-    return ppd_ ? ppdFindOption(ppd_, keyword.c_str()) : nullptr;
+    return ppd_ ? ppdFindOption(ppd_.get(), keyword.c_str()) : nullptr;
   }
 
  private:
-  ppd_file_t* ppd_;
+  vq::cups::UniquePpdFile ppd_;
 };
 
 // The keywords of a key table, in its order.

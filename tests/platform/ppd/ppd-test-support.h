@@ -9,8 +9,10 @@
 #include <memory>
 #include <string>
 
+#include "owners/cups-owners.h"
 #include "platform/cf/cf.h"
 #include "platform/ppd/compiled-ppd.h"
+#include "platform/ppd/unique-compiled-ppd.h"
 #include "platform/printing/print-keys.h"
 #include "platform/printing/print-ticket.h"
 
@@ -64,32 +66,21 @@ class PrinterInfo {
   PMTicketRef ticket_ = 0;
 };
 
-// An open context, closed at the end of the scope.
+// An open context, closed at the end of the scope, with the status of its open.
 class OpenContext {
  public:
-  explicit OpenContext(PMTicketRef printerInfo) {
-    status_ = ppdOpenCompiledPPDFromTicket(printerInfo, &context_, &file_spec_);
-  }
-  ~OpenContext() {
-    if (context_) ppdCloseCompiledPPDFromTicket(context_, &file_spec_);
-  }
-  OpenContext(const OpenContext&) = delete;
-  OpenContext& operator=(const OpenContext&) = delete;
+  explicit OpenContext(PMTicketRef printerInfo) : status_(ppd_.Open(printerInfo)) {}
 
-  PPDContextViel get() const { return context_; }
+  PPDContextViel get() const { return ppd_.get(); }
   OSStatus status() const { return status_; }
-  const PPDFileSpec& file_spec() const { return file_spec_; }
+  const PPDFileSpec& file_spec() const { return ppd_.fileSpec(); }
 
  private:
-  PPDContextViel context_ = nullptr;
-  PPDFileSpec file_spec_{};
+  vq::ppd::UniqueCompiledPPD ppd_;
   OSStatus status_ = 0;
 };
 
-struct PpdCloser {
-  void operator()(ppd_file_t* ppd) const { ppdClose(ppd); }
-};
-using CupsPpd = std::unique_ptr<ppd_file_t, PpdCloser>;
+using CupsPpd = vq::cups::UniquePpdFile;
 
 inline CupsPpd OpenWithCups(const std::string& path) {
   return CupsPpd(ppdOpenFile(path.c_str()));

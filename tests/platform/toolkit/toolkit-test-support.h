@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 
 #include "platform/cf/cf-bundle.h"
@@ -15,15 +14,8 @@
 
 namespace vq::toolkit::testing {
 
-struct WindowDisposer {
-  void operator()(WindowRef window) const { DisposeWindow(window); }
-};
-using ScopedWindow = std::unique_ptr<VQWindow, WindowDisposer>;
-
-struct NibDisposer {
-  void operator()(IBNibRef nib) const { DisposeNibReference(nib); }
-};
-using ScopedNib = std::unique_ptr<VQNib, NibDisposer>;
+using ScopedWindow = UniqueWindow;
+using ScopedNib = UniqueNib;
 
 inline std::string DataPath(const std::string& name) {
   return std::string(VQ_TOOLKIT_TEST_DATA) + "/" + name;
