@@ -46,7 +46,8 @@ for symbol, plain in zip(mangled, demangled):
     if subject.startswith(("std::", "__gnu_cxx::")):
         continue
     # The unqualified name, without parameters or template arguments.
-    name = re.sub(r"\(.*$", "", subject)
+    name = re.sub(r"\[abi:\w+\]", "", subject)
+    name = re.sub(r"\(.*$", "", name)
     name = re.sub(r"<.*$", "", name).split("::")[-1]
     if name not in marked:
         faults.append(f"exported but not marked VQ_API in a public header: {plain}")

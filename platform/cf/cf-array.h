@@ -39,7 +39,7 @@ VQ_API CFIndex CFArrayGetCount(CFArrayRef array);
 // The element at index (borrowed, not retained); NULL when index is out of range.
 VQ_API const void* CFArrayGetValueAtIndex(CFArrayRef array, CFIndex index);
 void CFArrayGetValues(CFArrayRef array, CFRange range, const void** values);
-Boolean CFArrayContainsValue(CFArrayRef array, CFRange range, const void* value);
+VQ_API Boolean CFArrayContainsValue(CFArrayRef array, CFRange range, const void* value);
 // First index in range whose element equals value, or kCFNotFound.
 CFIndex CFArrayGetFirstIndexOfValue(CFArrayRef array, CFRange range, const void* value);
 void CFArrayApplyFunction(CFArrayRef array, CFRange range, CFArrayApplierFunction applier,

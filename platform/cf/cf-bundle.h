@@ -13,7 +13,7 @@ CFTypeID CFBundleGetTypeID(void);
 // Opens the bundle at the folder url and registers it (with its plug-in factories, if its
 // Info.plist declares some). Opening the same folder again gives the registered bundle with
 // one more reference. NULL when the folder has no readable Contents/Info.plist.
-CFBundleRef CFBundleCreate(CFAllocatorRef alloc, CFURLRef bundleURL);
+VQ_API CFBundleRef CFBundleCreate(CFAllocatorRef alloc, CFURLRef bundleURL);
 // Opens and registers every bundle directly inside directoryURL whose folder name ends in
 // "." + bundleType ("plugin"; NULL accepts any extension). Returns a new array of the
 // bundles, in name order; folders that are not bundles are skipped.
@@ -43,9 +43,9 @@ VQ_API CFStringRef CFBundleCopyLocalizedString(CFBundleRef bundle, CFStringRef k
 
 // Loads the executable with local symbol scope; true when it is (or already was) loaded.
 Boolean CFBundleLoadExecutable(CFBundleRef bundle);
-Boolean CFBundleIsExecutableLoaded(CFBundleRef bundle);
+VQ_API Boolean CFBundleIsExecutableLoaded(CFBundleRef bundle);
 // Loads the executable if needed and looks up an exported function; NULL when absent.
-void* CFBundleGetFunctionPointerForName(CFBundleRef bundle, CFStringRef functionName);
+VQ_API void* CFBundleGetFunctionPointerForName(CFBundleRef bundle, CFStringRef functionName);
 // Why the executable could not be loaded (a new string), or NULL when nothing failed.
 CFStringRef VQBundleCopyLoadError(CFBundleRef bundle);
 

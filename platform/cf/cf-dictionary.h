@@ -57,7 +57,7 @@ VQ_API const void* CFDictionaryGetValue(CFDictionaryRef dict, const void* key);
 // True when key is present; value (may be NULL) receives the borrowed value.
 VQ_API Boolean CFDictionaryGetValueIfPresent(CFDictionaryRef dict, const void* key,
                                              const void** value);
-Boolean CFDictionaryContainsKey(CFDictionaryRef dict, const void* key);
+VQ_API Boolean CFDictionaryContainsKey(CFDictionaryRef dict, const void* key);
 Boolean CFDictionaryContainsValue(CFDictionaryRef dict, const void* value);
 // Fills keys and values (either may be NULL), each with CFDictionaryGetCount entries, in
 // insertion order.

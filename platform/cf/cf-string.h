@@ -57,8 +57,8 @@ VQ_API CFStringRef CFStringCreateWithBytes(CFAllocatorRef alloc, const UInt8* by
 VQ_API CFStringRef CFStringCreateWithPascalString(CFAllocatorRef alloc, ConstStr255Param text,
                                                   CFStringEncoding encoding);
 // New string from numChars UTF-16 code units.
-CFStringRef CFStringCreateWithCharacters(CFAllocatorRef alloc, const UniChar* chars,
-                                         CFIndex numChars);
+VQ_API CFStringRef CFStringCreateWithCharacters(CFAllocatorRef alloc, const UniChar* chars,
+                                                CFIndex numChars);
 VQ_API CFStringRef CFStringCreateCopy(CFAllocatorRef alloc, CFStringRef text);
 // New string holding the UTF-16 units of range; NULL when the range lies outside the text.
 VQ_API CFStringRef CFStringCreateWithSubstring(CFAllocatorRef alloc, CFStringRef text,

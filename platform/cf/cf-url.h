@@ -18,8 +18,8 @@ extern "C" {
 
 CFTypeID CFURLGetTypeID(void);
 // A file URL for an absolute or relative POSIX path; isDirectory marks a folder.
-CFURLRef CFURLCreateWithFileSystemPath(CFAllocatorRef alloc, CFStringRef filePath,
-                                       CFURLPathStyle pathStyle, Boolean isDirectory);
+VQ_API CFURLRef CFURLCreateWithFileSystemPath(CFAllocatorRef alloc, CFStringRef filePath,
+                                              CFURLPathStyle pathStyle, Boolean isDirectory);
 VQ_API CFURLRef CFURLCreateFromFileSystemRepresentation(CFAllocatorRef alloc, const UInt8* path,
                                                         CFIndex length, Boolean isDirectory);
 // A new URL with one more path component.

@@ -14,7 +14,7 @@ extern "C" {
 // with "ja" means Japanese), unless VQSetSystemScript came first.
 VQ_API ScriptCode VQGetSystemScript(void);
 // Sets the system script; false (nothing changed) for a script other than 0 and 1.
-Boolean VQSetSystemScript(ScriptCode script);
+VQ_API Boolean VQSetSystemScript(ScriptCode script);
 // The 8-bit encoding of a script: Mac Roman for 0, Shift_JIS for 1, UTF-8 for the Unicode
 // script 126; kCFStringEncodingInvalidId for any other.
 VQ_API CFStringEncoding VQScriptTextEncoding(ScriptCode script);

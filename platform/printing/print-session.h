@@ -18,7 +18,7 @@ VQ_API OSStatus PMSessionGetDataFromSession(PMPrintSession session, CFStringRef 
 // The host's side.
 
 // A new session without items.
-OSStatus VQSessionCreate(PMPrintSession* session);
+VQ_API OSStatus VQSessionCreate(PMPrintSession* session);
 // Destroys the session, its items and the tickets it owns.
 VQ_API void VQSessionRelease(PMPrintSession session);
 // Stores data (retained) under key, replacing an earlier item.

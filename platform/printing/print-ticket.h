@@ -47,15 +47,15 @@ VQ_API OSStatus PMTicketGetTicket(PMTicketRef ticket, CFStringRef key, UInt32 it
 // Building tickets (the host's side).
 
 // A new empty ticket with an empty PPD dictionary.
-OSStatus VQTicketCreate(PMTicketRef* ticket);
+VQ_API OSStatus VQTicketCreate(PMTicketRef* ticket);
 // Destroys the ticket, its items and its sub-tickets; the handle then names nothing.
-void VQTicketRelease(PMTicketRef ticket);
+VQ_API void VQTicketRelease(PMTicketRef ticket);
 // Stores value (retained) under key, replacing any earlier value or sub-ticket.
-OSStatus VQTicketSetItem(PMTicketRef ticket, CFStringRef key, CFTypeRef value);
+VQ_API OSStatus VQTicketSetItem(PMTicketRef ticket, CFStringRef key, CFTypeRef value);
 // Stores subTicket under key; the ticket takes ownership and releases it with itself.
 OSStatus VQTicketSetTicket(PMTicketRef ticket, CFStringRef key, PMTicketRef subTicket);
 // Removes the value or sub-ticket under key (releasing a sub-ticket); absent keys are fine.
-OSStatus VQTicketRemoveItem(PMTicketRef ticket, CFStringRef key);
+VQ_API OSStatus VQTicketRemoveItem(PMTicketRef ticket, CFStringRef key);
 // The number of live tickets, for leak checks in tests.
 CFIndex VQTicketLiveCount(void);
 

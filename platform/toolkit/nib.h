@@ -15,7 +15,7 @@ VQ_API OSStatus CreateNibReferenceWithCFBundle(CFBundleRef bundle, CFStringRef n
                                                IBNibRef* outNibRef);
 // Opens the window-description file at path. nibFileNotFoundErr when there is no such file,
 // nibMalformedErr or nibUnknownControlKindErr when its description is not valid.
-OSStatus CreateNibReferenceWithPath(const char* path, IBNibRef* outNibRef);
+VQ_API OSStatus CreateNibReferenceWithPath(const char* path, IBNibRef* outNibRef);
 // A new window built from the description's window of that name, or nibWindowNotFoundErr.
 // The window belongs to the caller (DisposeWindow).
 VQ_API OSStatus CreateWindowFromNib(IBNibRef nibRef, CFStringRef windowName, WindowRef* outWindow);

@@ -31,7 +31,7 @@ VQ_API const std::vector<AlertRecord>& AlertLog();
 VQ_API void ClearAlertLog();
 // The button the next alerts answer with: 0 (the initial setting) presses each alert's default
 // button; 1 to 3 press that button when the alert has it, else its default button.
-void SetAlertAnswer(DialogItemIndex button);
+VQ_API void SetAlertAnswer(DialogItemIndex button);
 // The alert as one line: "stop alert: MESSAGE (EXPLANATION) [OK*] [Cancel] -> 1".
 std::string DescribeAlert(const AlertRecord& alert);
 

@@ -8,7 +8,7 @@
 namespace vq::toolkit {
 
 // Control IDs of the dialog's own controls.
-VQ_API constexpr OSType kDialogSignature = VQFourCharCode("vqdg");
+constexpr OSType kDialogSignature = VQFourCharCode("vqdg");
 constexpr SInt32 kPrintButtonID = 1;
 constexpr SInt32 kFirstUserPaneID = 100;
 

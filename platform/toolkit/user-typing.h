@@ -66,6 +66,6 @@ OSStatus DeactivateWindow(WindowRef window);
 
 // The field's real text (UTF-8), a password field's too: for tests and for a host that must
 // carry the text itself. Hosts show ShownText (user-readback.h) instead.
-std::string FieldText(ControlRef field);
+VQ_API std::string FieldText(ControlRef field);
 
 }  // namespace vq::toolkit
