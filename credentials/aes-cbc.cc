@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "credentials/byte-order.h"
+#include "credentials/byte-order-internal.h"
 #include "credentials/secure-zero.h"
 
 using vq::credentials::LoadBigEndian;

@@ -2,8 +2,8 @@
 // cipher's key and one-block encryption and decryption.
 #include "credentials/aes.h"
 
-#include "credentials/aes-tables.h"
-#include "credentials/byte-order.h"
+#include "credentials/aes-tables-internal.h"
+#include "credentials/byte-order-internal.h"
 #include "credentials/secure-zero.h"
 
 using vq::credentials::LoadBigEndian;

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "credentials/plist-scalars.h"
+#include "credentials/plist-scalars-internal.h"
 #include "credentials/secure-zero.h"
 #include "owners/unique-fd.h"
 

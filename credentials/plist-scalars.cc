@@ -1,5 +1,5 @@
 // Strict readers of the scalar values of an XML property list: integer and data (Base64) texts.
-#include "credentials/plist-scalars.h"
+#include "credentials/plist-scalars-internal.h"
 
 #include <algorithm>
 #include <charconv>

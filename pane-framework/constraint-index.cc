@@ -1,5 +1,5 @@
 // Grouping a constraint list by pairs of mains for the refresh's constraint pass.
-#include "pane-framework/constraint-index.h"
+#include "pane-framework/constraint-index-internal.h"
 
 #include <algorithm>
 #include <new>

@@ -2,7 +2,7 @@
 // constraint pass over both tables, value repair of pop-ups and the enable-state pass.
 #include "pane-framework/update.h"
 
-#include "pane-framework/constraint-index.h"
+#include "pane-framework/constraint-index-internal.h"
 #include "pane-framework/constraints.h"
 #include "pane-framework/paper.h"
 #include "pane-framework/session-ppd.h"

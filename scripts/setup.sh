@@ -14,7 +14,7 @@ packages=(
   libssl-dev python3-cryptography-vectors
   # Python's JSON reader, the oracle of vqdialog's JSON in the dialog tests
   python3
-  clang-format clang-tidy
+  clang-format
   # libFuzzer builds of the fuzz targets (scripts/fuzz.sh)
   clang libclang-rt-14-dev
   # a throw-away CUPS scheduler for end-to-end tests, with pstops

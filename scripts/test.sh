@@ -8,15 +8,15 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh
 scripts/format-check.sh
 
+# The builds are CMakePresets.json's `release` and `asan` presets (build/release, build/asan);
+# the asan test preset sets ASAN_OPTIONS=detect_leaks=1 and UBSAN_OPTIONS=print_stacktrace=1.
 jobs=$(nproc)
-run_build() {  # run_build DIR EXTRA-CMAKE-ARGS...
-  local dir=$1; shift
-  cmake -S . -B "$dir" -G Ninja -DVQ_WERROR=ON "$@" >/dev/null
-  cmake --build "$dir" -j "$jobs"
-  ctest --test-dir "$dir" --output-on-failure -j "$jobs"
+run_build() {  # run_build PRESET
+  cmake --preset "$1" >/dev/null
+  cmake --build --preset "$1" -j "$jobs"
+  ctest --preset "$1" -j "$jobs"
 }
 
-run_build build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  run_build build/asan -DCMAKE_BUILD_TYPE=Debug -DVQ_SANITIZE=ON -DVQ_BUILD_BENCH=OFF
+run_build release
+run_build asan
 echo "All tests passed."

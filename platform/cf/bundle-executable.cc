@@ -2,10 +2,10 @@
 // two plug-ins defining the same symbol names each keep their own.
 #include <dlfcn.h>
 
-#include "platform/cf/bundle-object.h"
+#include "platform/cf/bundle-object-internal.h"
 #include "platform/cf/cf-dictionary.h"
-#include "platform/cf/cf-string-object.h"
-#include "platform/cf/cf-url-object.h"
+#include "platform/cf/cf-string-object-internal.h"
+#include "platform/cf/cf-url-object-internal.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 // localisation is English: Resources/en.lproj is searched first, then Resources itself.
 #include <sys/stat.h>
 
-#include "platform/cf/bundle-object.h"
+#include "platform/cf/bundle-object-internal.h"
 #include "platform/cf/cf-data.h"
 #include "platform/cf/cf-dictionary.h"
-#include "platform/cf/cf-string-object.h"
-#include "platform/cf/cf-url-object.h"
+#include "platform/cf/cf-string-object-internal.h"
+#include "platform/cf/cf-url-object-internal.h"
 #include "platform/cf/scoped-cf.h"
 #include "platform/cf/strings-file.h"
 

@@ -1,7 +1,7 @@
 // Arrays: a vector of element pointers whose references are managed by the callbacks.
 #include "platform/cf/cf-array.h"
 
-#include "platform/cf/cf-collection-object.h"
+#include "platform/cf/cf-collection-object-internal.h"
 #include "platform/cf/cf-string.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // Reference counting, kinds, equality, hashing and descriptions common to all core objects.
 #include <cstdio>
 
-#include "platform/cf/cf-object.h"
-#include "platform/cf/cf-string-object.h"
+#include "platform/cf/cf-object-internal.h"
+#include "platform/cf/cf-string-object-internal.h"
 
 namespace vq::cf {
 

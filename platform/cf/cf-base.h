@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include "platform/vq-api.h"
 
 typedef int32_t OSStatus;
 typedef int16_t OSErr;
@@ -87,15 +88,15 @@ typedef CFTypeRef CFPropertyListRef;
 extern "C" {
 
 // Adds one reference to an object and returns it; NULL is returned unchanged.
-CFTypeRef CFRetain(CFTypeRef object);
+VQ_API CFTypeRef CFRetain(CFTypeRef object);
 // Drops one reference; the object is destroyed when the last goes. NULL is ignored.
-void CFRelease(CFTypeRef object);
+VQ_API void CFRelease(CFTypeRef object);
 // The object's current reference count (constant objects report a large fixed number).
 CFIndex CFGetRetainCount(CFTypeRef object);
 // The kind of the object; compare with CFStringGetTypeID() and its kin.
-CFTypeID CFGetTypeID(CFTypeRef object);
+VQ_API CFTypeID CFGetTypeID(CFTypeRef object);
 // Value equality: strings by UTF-16 content, numbers by value, collections element-wise.
-Boolean CFEqual(CFTypeRef a, CFTypeRef b);
+VQ_API Boolean CFEqual(CFTypeRef a, CFTypeRef b);
 // A hash consistent with CFEqual.
 CFHashCode CFHash(CFTypeRef object);
 // A new string describing the object, for diagnostics.

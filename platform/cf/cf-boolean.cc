@@ -1,7 +1,7 @@
 // The two immortal boolean objects.
 #include "platform/cf/cf-boolean.h"
 
-#include "platform/cf/cf-object.h"
+#include "platform/cf/cf-object-internal.h"
 
 struct VQCFBoolean final : vq::cf::Object {
   static constexpr CFTypeID kTypeID = vq::cf::kBooleanTypeID;

@@ -2,11 +2,12 @@
 #pragma once
 
 #include "platform/cf/cf-base.h"
+#include "platform/vq-api.h"
 
 extern "C" {
 
-extern const CFBooleanRef kCFBooleanTrue;
-extern const CFBooleanRef kCFBooleanFalse;
+VQ_API extern const CFBooleanRef kCFBooleanTrue;
+VQ_API extern const CFBooleanRef kCFBooleanFalse;
 
 CFTypeID CFBooleanGetTypeID(void);
 Boolean CFBooleanGetValue(CFBooleanRef boolean);

@@ -6,13 +6,13 @@
 
 #include <algorithm>
 
-#include "platform/cf/bundle-object.h"
+#include "platform/cf/bundle-object-internal.h"
 #include "platform/cf/cf-array.h"
 #include "platform/cf/cf-data.h"
 #include "platform/cf/cf-dictionary.h"
 #include "platform/cf/cf-property-list.h"
-#include "platform/cf/cf-string-object.h"
-#include "platform/cf/cf-url-object.h"
+#include "platform/cf/cf-string-object-internal.h"
+#include "platform/cf/cf-url-object-internal.h"
 #include "platform/cf/scoped-cf.h"
 
 VQCFBundle::VQCFBundle(std::string folder, CFDictionaryRef info_dictionary)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/cf/cf-base.h"
+#include "platform/vq-api.h"
 
 extern "C" {
 
@@ -12,14 +13,14 @@ CFTypeID CFBundleGetTypeID(void);
 // Opens the bundle at the folder url and registers it (with its plug-in factories, if its
 // Info.plist declares some). Opening the same folder again gives the registered bundle with
 // one more reference. NULL when the folder has no readable Contents/Info.plist.
-CFBundleRef CFBundleCreate(CFAllocatorRef alloc, CFURLRef bundleURL);
+VQ_API CFBundleRef CFBundleCreate(CFAllocatorRef alloc, CFURLRef bundleURL);
 // Opens and registers every bundle directly inside directoryURL whose folder name ends in
 // "." + bundleType ("plugin"; NULL accepts any extension). Returns a new array of the
 // bundles, in name order; folders that are not bundles are skipped.
-CFArrayRef CFBundleCreateBundlesFromDirectory(CFAllocatorRef alloc, CFURLRef directoryURL,
-                                              CFStringRef bundleType);
+VQ_API CFArrayRef CFBundleCreateBundlesFromDirectory(CFAllocatorRef alloc, CFURLRef directoryURL,
+                                                     CFStringRef bundleType);
 // The registered bundle with that CFBundleIdentifier (borrowed), or NULL.
-CFBundleRef CFBundleGetBundleWithIdentifier(CFStringRef bundleID);
+VQ_API CFBundleRef CFBundleGetBundleWithIdentifier(CFStringRef bundleID);
 // Every registered bundle (a new array).
 CFArrayRef CFBundleCreateAllRegisteredBundles(void);
 
@@ -27,9 +28,9 @@ CFStringRef CFBundleGetIdentifier(CFBundleRef bundle);
 // The parsed Info.plist (borrowed).
 CFDictionaryRef CFBundleGetInfoDictionary(CFBundleRef bundle);
 // The Info.plist value for key (borrowed), or NULL.
-CFTypeRef CFBundleGetValueForInfoDictionaryKey(CFBundleRef bundle, CFStringRef key);
-CFURLRef CFBundleCopyBundleURL(CFBundleRef bundle);
-CFURLRef CFBundleCopyResourcesDirectoryURL(CFBundleRef bundle);
+VQ_API CFTypeRef CFBundleGetValueForInfoDictionaryKey(CFBundleRef bundle, CFStringRef key);
+VQ_API CFURLRef CFBundleCopyBundleURL(CFBundleRef bundle);
+VQ_API CFURLRef CFBundleCopyResourcesDirectoryURL(CFBundleRef bundle);
 CFURLRef CFBundleCopyExecutableURL(CFBundleRef bundle);
 // The URL of Resources/[subDirName/]NAME.TYPE, looked for first in the localisation folder
 // (en.lproj) and then in Resources itself; NULL when no such file exists.
@@ -37,14 +38,14 @@ CFURLRef CFBundleCopyResourceURL(CFBundleRef bundle, CFStringRef resourceName,
                                  CFStringRef resourceType, CFStringRef subDirName);
 // The localized text for key from tableName.strings (NULL: "Localizable"). When the key is
 // absent, returns value, or key itself when value is NULL or empty. Always a new reference.
-CFStringRef CFBundleCopyLocalizedString(CFBundleRef bundle, CFStringRef key, CFStringRef value,
-                                        CFStringRef tableName);
+VQ_API CFStringRef CFBundleCopyLocalizedString(CFBundleRef bundle, CFStringRef key,
+                                               CFStringRef value, CFStringRef tableName);
 
 // Loads the executable with local symbol scope; true when it is (or already was) loaded.
 Boolean CFBundleLoadExecutable(CFBundleRef bundle);
-Boolean CFBundleIsExecutableLoaded(CFBundleRef bundle);
+VQ_API Boolean CFBundleIsExecutableLoaded(CFBundleRef bundle);
 // Loads the executable if needed and looks up an exported function; NULL when absent.
-void* CFBundleGetFunctionPointerForName(CFBundleRef bundle, CFStringRef functionName);
+VQ_API void* CFBundleGetFunctionPointerForName(CFBundleRef bundle, CFStringRef functionName);
 // Why the executable could not be loaded (a new string), or NULL when nothing failed.
 CFStringRef VQBundleCopyLoadError(CFBundleRef bundle);
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/cf/cf-object.h"
+#include "platform/cf/cf-object-internal.h"
 
 struct VQCFData final : vq::cf::Object {
   static constexpr CFTypeID kTypeID = vq::cf::kDataTypeID;

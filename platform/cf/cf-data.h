@@ -2,18 +2,19 @@
 #pragma once
 
 #include "platform/cf/cf-base.h"
+#include "platform/vq-api.h"
 
 extern "C" {
 
 CFTypeID CFDataGetTypeID(void);
-CFDataRef CFDataCreate(CFAllocatorRef alloc, const UInt8* bytes, CFIndex length);
+VQ_API CFDataRef CFDataCreate(CFAllocatorRef alloc, const UInt8* bytes, CFIndex length);
 CFDataRef CFDataCreateCopy(CFAllocatorRef alloc, CFDataRef data);
 CFMutableDataRef CFDataCreateMutable(CFAllocatorRef alloc, CFIndex capacity);
 CFMutableDataRef CFDataCreateMutableCopy(CFAllocatorRef alloc, CFIndex capacity, CFDataRef data);
 
-CFIndex CFDataGetLength(CFDataRef data);
+VQ_API CFIndex CFDataGetLength(CFDataRef data);
 // The bytes (NULL for an empty buffer may also be a valid pointer; read only getLength bytes).
-const UInt8* CFDataGetBytePtr(CFDataRef data);
+VQ_API const UInt8* CFDataGetBytePtr(CFDataRef data);
 UInt8* CFDataGetMutableBytePtr(CFMutableDataRef data);
 void CFDataGetBytes(CFDataRef data, CFRange range, UInt8* buffer);
 

@@ -2,7 +2,7 @@
 // only where the hashes agree. The dictionaries of this system hold tens of keys.
 #include "platform/cf/cf-dictionary.h"
 
-#include "platform/cf/cf-collection-object.h"
+#include "platform/cf/cf-collection-object-internal.h"
 #include "platform/cf/cf-string.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <limits>
 #include <string>
 
-#include "platform/cf/cf-object.h"
+#include "platform/cf/cf-object-internal.h"
 
 struct VQCFNumber final : vq::cf::Object {
   static constexpr CFTypeID kTypeID = vq::cf::kNumberTypeID;

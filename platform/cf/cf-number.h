@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/cf/cf-base.h"
+#include "platform/vq-api.h"
 
 typedef enum : CFIndex {
   kCFNumberSInt8Type = 1,
@@ -22,16 +23,16 @@ typedef enum : CFIndex {
 
 extern "C" {
 
-CFTypeID CFNumberGetTypeID(void);
+VQ_API CFTypeID CFNumberGetTypeID(void);
 // New number from the value at valuePtr, read as theType; NULL for an unknown type.
-CFNumberRef CFNumberCreate(CFAllocatorRef alloc, CFNumberType theType, const void* valuePtr);
+VQ_API CFNumberRef CFNumberCreate(CFAllocatorRef alloc, CFNumberType theType, const void* valuePtr);
 // The type the number was stored with (integers as kCFNumberSInt64Type or smaller,
 // floating point as kCFNumberFloat64Type or kCFNumberFloat32Type).
 CFNumberType CFNumberGetType(CFNumberRef number);
 Boolean CFNumberIsFloatType(CFNumberRef number);
 // Writes the value as theType to valuePtr; false when the conversion loses information
 // (out of range or a fraction dropped), the nearest value being written anyway.
-Boolean CFNumberGetValue(CFNumberRef number, CFNumberType theType, void* valuePtr);
+VQ_API Boolean CFNumberGetValue(CFNumberRef number, CFNumberType theType, void* valuePtr);
 CFComparisonResult CFNumberCompare(CFNumberRef a, CFNumberRef b, void* context);
 
 }  // extern "C"

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/cf/bundle-object.h"
+#include "platform/cf/bundle-object-internal.h"
 #include "platform/cf/cf-array.h"
 #include "platform/cf/cf-dictionary.h"
-#include "platform/cf/cf-string-object.h"
+#include "platform/cf/cf-string-object-internal.h"
 #include "platform/cf/cf-uuid.h"
 #include "platform/cf/scoped-cf.h"
 

@@ -5,6 +5,7 @@
 
 #include "platform/cf/cf-base.h"
 #include "platform/cf/cf-uuid.h"
+#include "platform/vq-api.h"
 
 // A factory: returns a new instance (an IUnknown-style object) of typeUUID, or NULL.
 typedef void* (*CFPlugInFactoryFunction)(CFAllocatorRef allocator, CFUUIDRef typeUUID);
@@ -17,22 +18,24 @@ CFPlugInRef CFPlugInCreate(CFAllocatorRef alloc, CFURLRef plugInURL);
 CFBundleRef CFPlugInGetBundle(CFPlugInRef plugIn);
 
 // Factories of every registered plug-in that make typeUUID (a new array of CFUUIDs).
-CFArrayRef CFPlugInFindFactoriesForPlugInType(CFUUIDRef typeUUID);
-CFArrayRef CFPlugInFindFactoriesForPlugInTypeInPlugIn(CFUUIDRef typeUUID, CFPlugInRef plugIn);
+VQ_API CFArrayRef CFPlugInFindFactoriesForPlugInType(CFUUIDRef typeUUID);
+VQ_API CFArrayRef CFPlugInFindFactoriesForPlugInTypeInPlugIn(CFUUIDRef typeUUID,
+                                                             CFPlugInRef plugIn);
 // Loads the factory's plug-in if needed and calls its factory function for typeUUID.
 // NULL when the factory is unknown, does not make that type, or its function is missing.
-void* CFPlugInInstanceCreate(CFAllocatorRef allocator, CFUUIDRef factoryUUID, CFUUIDRef typeUUID);
+VQ_API void* CFPlugInInstanceCreate(CFAllocatorRef allocator, CFUUIDRef factoryUUID,
+                                    CFUUIDRef typeUUID);
 // Registers a factory function at run time for a factory UUID (no bundle needed).
-Boolean CFPlugInRegisterFactoryFunction(CFUUIDRef factoryUUID, CFPlugInFactoryFunction func);
+VQ_API Boolean CFPlugInRegisterFactoryFunction(CFUUIDRef factoryUUID, CFPlugInFactoryFunction func);
 // Registers that factoryUUID makes typeUUID (used with CFPlugInRegisterFactoryFunction).
-Boolean CFPlugInRegisterPlugInType(CFUUIDRef factoryUUID, CFUUIDRef typeUUID);
-Boolean CFPlugInUnregisterFactory(CFUUIDRef factoryUUID);
+VQ_API Boolean CFPlugInRegisterPlugInType(CFUUIDRef factoryUUID, CFUUIDRef typeUUID);
+VQ_API Boolean CFPlugInUnregisterFactory(CFUUIDRef factoryUUID);
 
 // Called by a plug-in when it makes an instance through the factory, and when that instance
 // goes away; the host keeps a live count per factory.
-void CFPlugInAddInstanceForFactory(CFUUIDRef factoryID);
-void CFPlugInRemoveInstanceForFactory(CFUUIDRef factoryID);
+VQ_API void CFPlugInAddInstanceForFactory(CFUUIDRef factoryID);
+VQ_API void CFPlugInRemoveInstanceForFactory(CFUUIDRef factoryID);
 // The number of live instances of the factory (adds minus removes, never below 0).
-CFIndex VQPlugInGetInstanceCountForFactory(CFUUIDRef factoryID);
+VQ_API CFIndex VQPlugInGetInstanceCountForFactory(CFUUIDRef factoryID);
 
 }  // extern "C"

@@ -3,7 +3,7 @@
 #include <map>
 #include <mutex>
 
-#include "platform/cf/cf-string-object.h"
+#include "platform/cf/cf-string-object-internal.h"
 #include "platform/cf/string-encoding.h"
 #include "platform/cf/system-script.h"
 #include "platform/cf/wipe.h"

@@ -5,6 +5,7 @@
 #include <cstdarg>
 
 #include "platform/cf/cf-base.h"
+#include "platform/vq-api.h"
 
 typedef UInt32 CFStringEncoding;
 
@@ -39,71 +40,73 @@ enum : CFOptionFlags {
 
 extern "C" {
 
-CFTypeID CFStringGetTypeID(void);
+VQ_API CFTypeID CFStringGetTypeID(void);
 
 // An immortal string for a literal (ASCII or UTF-8); the same text gives the same object.
-CFStringRef CFStringMakeConstantString(const char* text);
+VQ_API CFStringRef CFStringMakeConstantString(const char* text);
 
 // New string from zero-terminated bytes in the encoding; NULL when they are not valid in it.
-CFStringRef CFStringCreateWithCString(CFAllocatorRef alloc, const char* text,
-                                      CFStringEncoding encoding);
+VQ_API CFStringRef CFStringCreateWithCString(CFAllocatorRef alloc, const char* text,
+                                             CFStringEncoding encoding);
 // New string from numBytes bytes; NULL when they are not valid in the encoding.
 // isExternalRepresentation allows a byte-order mark for UTF-16 and is otherwise ignored.
-CFStringRef CFStringCreateWithBytes(CFAllocatorRef alloc, const UInt8* bytes, CFIndex numBytes,
-                                    CFStringEncoding encoding, Boolean isExternalRepresentation);
+VQ_API CFStringRef CFStringCreateWithBytes(CFAllocatorRef alloc, const UInt8* bytes,
+                                           CFIndex numBytes, CFStringEncoding encoding,
+                                           Boolean isExternalRepresentation);
 // New string from a length-prefixed string in the encoding; NULL when invalid.
-CFStringRef CFStringCreateWithPascalString(CFAllocatorRef alloc, ConstStr255Param text,
-                                           CFStringEncoding encoding);
+VQ_API CFStringRef CFStringCreateWithPascalString(CFAllocatorRef alloc, ConstStr255Param text,
+                                                  CFStringEncoding encoding);
 // New string from numChars UTF-16 code units.
-CFStringRef CFStringCreateWithCharacters(CFAllocatorRef alloc, const UniChar* chars,
-                                         CFIndex numChars);
-CFStringRef CFStringCreateCopy(CFAllocatorRef alloc, CFStringRef text);
+VQ_API CFStringRef CFStringCreateWithCharacters(CFAllocatorRef alloc, const UniChar* chars,
+                                                CFIndex numChars);
+VQ_API CFStringRef CFStringCreateCopy(CFAllocatorRef alloc, CFStringRef text);
 // New string holding the UTF-16 units of range; NULL when the range lies outside the text.
-CFStringRef CFStringCreateWithSubstring(CFAllocatorRef alloc, CFStringRef text, CFRange range);
+VQ_API CFStringRef CFStringCreateWithSubstring(CFAllocatorRef alloc, CFStringRef text,
+                                               CFRange range);
 // printf-style formatting; %@ takes any object (strings insert their text), and positional
 // arguments (%1$@, %2$d, ...) are accepted. formatOptions is ignored.
-CFStringRef CFStringCreateWithFormat(CFAllocatorRef alloc, CFDictionaryRef formatOptions,
-                                     CFStringRef format, ...);
+VQ_API CFStringRef CFStringCreateWithFormat(CFAllocatorRef alloc, CFDictionaryRef formatOptions,
+                                            CFStringRef format, ...);
 CFStringRef CFStringCreateWithFormatAndArguments(CFAllocatorRef alloc,
                                                  CFDictionaryRef formatOptions, CFStringRef format,
                                                  va_list arguments);
 
-CFMutableStringRef CFStringCreateMutable(CFAllocatorRef alloc, CFIndex maxLength);
-CFMutableStringRef CFStringCreateMutableCopy(CFAllocatorRef alloc, CFIndex maxLength,
-                                             CFStringRef text);
+VQ_API CFMutableStringRef CFStringCreateMutable(CFAllocatorRef alloc, CFIndex maxLength);
+VQ_API CFMutableStringRef CFStringCreateMutableCopy(CFAllocatorRef alloc, CFIndex maxLength,
+                                                    CFStringRef text);
 
 // Number of UTF-16 code units.
-CFIndex CFStringGetLength(CFStringRef text);
-UniChar CFStringGetCharacterAtIndex(CFStringRef text, CFIndex index);
+VQ_API CFIndex CFStringGetLength(CFStringRef text);
+VQ_API UniChar CFStringGetCharacterAtIndex(CFStringRef text, CFIndex index);
 // Copies the UTF-16 units of range into buffer (which must hold range.length units).
 void CFStringGetCharacters(CFStringRef text, CFRange range, UniChar* buffer);
 // Writes the text, zero-terminated, into buffer of bufferSize bytes. Returns false (and
 // leaves the buffer's contents unspecified) when the text does not fit with its terminator
 // or cannot be represented in the encoding.
-Boolean CFStringGetCString(CFStringRef text, char* buffer, CFIndex bufferSize,
-                           CFStringEncoding encoding);
+VQ_API Boolean CFStringGetCString(CFStringRef text, char* buffer, CFIndex bufferSize,
+                                  CFStringEncoding encoding);
 // Writes the text as a length-prefixed string; false when longer than bufferSize - 1 bytes
 // (at most 255) or not representable.
-Boolean CFStringGetPascalString(CFStringRef text, StringPtr buffer, CFIndex bufferSize,
-                                CFStringEncoding encoding);
+VQ_API Boolean CFStringGetPascalString(CFStringRef text, StringPtr buffer, CFIndex bufferSize,
+                                       CFStringEncoding encoding);
 // A pointer to the text's bytes in the encoding when available at no cost, else NULL.
 const char* CFStringGetCStringPtr(CFStringRef text, CFStringEncoding encoding);
 // Converts range into buffer (NULL only measures). Characters that cannot be converted are
 // replaced by lossByte, or stop the conversion when lossByte is 0. Returns the number of
 // UTF-16 units converted; usedBufLen (may be NULL) receives the bytes written.
-CFIndex CFStringGetBytes(CFStringRef text, CFRange range, CFStringEncoding encoding, UInt8 lossByte,
-                         Boolean isExternalRepresentation, UInt8* buffer, CFIndex maxBufLen,
-                         CFIndex* usedBufLen);
+VQ_API CFIndex CFStringGetBytes(CFStringRef text, CFRange range, CFStringEncoding encoding,
+                                UInt8 lossByte, Boolean isExternalRepresentation, UInt8* buffer,
+                                CFIndex maxBufLen, CFIndex* usedBufLen);
 // Upper bound of the bytes needed for length UTF-16 units in the encoding (no terminator).
-CFIndex CFStringGetMaximumSizeForEncoding(CFIndex length, CFStringEncoding encoding);
-CFStringEncoding CFStringGetSystemEncoding(void);
+VQ_API CFIndex CFStringGetMaximumSizeForEncoding(CFIndex length, CFStringEncoding encoding);
+VQ_API CFStringEncoding CFStringGetSystemEncoding(void);
 Boolean CFStringIsEncodingAvailable(CFStringEncoding encoding);
 // Decimal value of the leading integer of the text (after optional white space and sign);
 // 0 when there is none.
-SInt32 CFStringGetIntValue(CFStringRef text);
+VQ_API SInt32 CFStringGetIntValue(CFStringRef text);
 
 // Compares by UTF-16 units (kCFCompareCaseInsensitive folds case).
-CFComparisonResult CFStringCompare(CFStringRef a, CFStringRef b, CFOptionFlags options);
+VQ_API CFComparisonResult CFStringCompare(CFStringRef a, CFStringRef b, CFOptionFlags options);
 CFComparisonResult CFStringCompareWithOptions(CFStringRef a, CFStringRef b, CFRange rangeOfA,
                                               CFOptionFlags options);
 Boolean CFStringHasPrefix(CFStringRef text, CFStringRef prefix);
@@ -111,7 +114,7 @@ Boolean CFStringHasSuffix(CFStringRef text, CFStringRef suffix);
 // The first occurrence of toFind, or {kCFNotFound, 0}.
 CFRange CFStringFind(CFStringRef text, CFStringRef toFind, CFOptionFlags options);
 
-void CFStringAppend(CFMutableStringRef text, CFStringRef appended);
+VQ_API void CFStringAppend(CFMutableStringRef text, CFStringRef appended);
 void CFStringAppendCharacters(CFMutableStringRef text, const UniChar* chars, CFIndex numChars);
 void CFStringAppendCString(CFMutableStringRef text, const char* cString, CFStringEncoding encoding);
 void CFStringAppendPascalString(CFMutableStringRef text, ConstStr255Param pString,
@@ -121,7 +124,7 @@ void CFStringAppendFormat(CFMutableStringRef text, CFDictionaryRef formatOptions
 // True when every directive of format takes an object (%@ or %N$@) numbered at most count,
 // so formatting it with count object arguments reads nothing else: a check for formats read
 // from resources before they are used.
-Boolean VQStringFormatTakesObjects(CFStringRef format, CFIndex count);
+VQ_API Boolean VQStringFormatTakesObjects(CFStringRef format, CFIndex count);
 void CFStringInsert(CFMutableStringRef text, CFIndex index, CFStringRef inserted);
 void CFStringDelete(CFMutableStringRef text, CFRange range);
 void CFStringReplace(CFMutableStringRef text, CFRange range, CFStringRef replacement);

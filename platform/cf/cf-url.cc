@@ -8,8 +8,8 @@
 
 #include "owners/unique-fd.h"
 #include "platform/cf/cf-data.h"
-#include "platform/cf/cf-string-object.h"
-#include "platform/cf/cf-url-object.h"
+#include "platform/cf/cf-string-object-internal.h"
+#include "platform/cf/cf-url-object-internal.h"
 
 std::u16string VQCFURL::Describe() const {
   std::u16string text;

@@ -7,8 +7,8 @@
 #include <mutex>
 #include <random>
 
-#include "platform/cf/cf-object.h"
-#include "platform/cf/cf-string-object.h"
+#include "platform/cf/cf-object-internal.h"
+#include "platform/cf/cf-string-object-internal.h"
 
 struct VQCFUUID final : vq::cf::Object {
   static constexpr CFTypeID kTypeID = vq::cf::kUUIDTypeID;

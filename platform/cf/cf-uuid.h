@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/cf/cf-base.h"
+#include "platform/vq-api.h"
 
 // The 16 bytes of an identifier, most significant first; passed by value.
 struct CFUUIDBytes {
@@ -17,20 +18,20 @@ CFTypeID CFUUIDGetTypeID(void);
 CFUUIDRef CFUUIDCreate(CFAllocatorRef alloc);
 // From the text form (hex digits of either case, hyphens optional in the usual places);
 // NULL when the text is not an identifier.
-CFUUIDRef CFUUIDCreateFromString(CFAllocatorRef alloc, CFStringRef text);
+VQ_API CFUUIDRef CFUUIDCreateFromString(CFAllocatorRef alloc, CFStringRef text);
 CFUUIDRef CFUUIDCreateWithBytes(CFAllocatorRef alloc, UInt8 byte0, UInt8 byte1, UInt8 byte2,
                                 UInt8 byte3, UInt8 byte4, UInt8 byte5, UInt8 byte6, UInt8 byte7,
                                 UInt8 byte8, UInt8 byte9, UInt8 byte10, UInt8 byte11, UInt8 byte12,
                                 UInt8 byte13, UInt8 byte14, UInt8 byte15);
-CFUUIDRef CFUUIDCreateFromUUIDBytes(CFAllocatorRef alloc, CFUUIDBytes bytes);
+VQ_API CFUUIDRef CFUUIDCreateFromUUIDBytes(CFAllocatorRef alloc, CFUUIDBytes bytes);
 // An immortal identifier, the same object for the same bytes (never released).
-CFUUIDRef CFUUIDGetConstantUUIDWithBytes(CFAllocatorRef alloc, UInt8 byte0, UInt8 byte1,
-                                         UInt8 byte2, UInt8 byte3, UInt8 byte4, UInt8 byte5,
-                                         UInt8 byte6, UInt8 byte7, UInt8 byte8, UInt8 byte9,
-                                         UInt8 byte10, UInt8 byte11, UInt8 byte12, UInt8 byte13,
-                                         UInt8 byte14, UInt8 byte15);
+VQ_API CFUUIDRef CFUUIDGetConstantUUIDWithBytes(CFAllocatorRef alloc, UInt8 byte0, UInt8 byte1,
+                                                UInt8 byte2, UInt8 byte3, UInt8 byte4, UInt8 byte5,
+                                                UInt8 byte6, UInt8 byte7, UInt8 byte8, UInt8 byte9,
+                                                UInt8 byte10, UInt8 byte11, UInt8 byte12,
+                                                UInt8 byte13, UInt8 byte14, UInt8 byte15);
 // The upper-case text form.
-CFStringRef CFUUIDCreateString(CFAllocatorRef alloc, CFUUIDRef uuid);
-CFUUIDBytes CFUUIDGetUUIDBytes(CFUUIDRef uuid);
+VQ_API CFStringRef CFUUIDCreateString(CFAllocatorRef alloc, CFUUIDRef uuid);
+VQ_API CFUUIDBytes CFUUIDGetUUIDBytes(CFUUIDRef uuid);
 
 }  // extern "C"

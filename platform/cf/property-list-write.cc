@@ -16,8 +16,8 @@
 #include "platform/cf/cf-dictionary.h"
 #include "platform/cf/cf-number.h"
 #include "platform/cf/cf-property-list.h"
-#include "platform/cf/cf-string-object.h"
-#include "platform/cf/property-list-date.h"
+#include "platform/cf/cf-string-object-internal.h"
+#include "platform/cf/property-list-date-internal.h"
 
 namespace {
 

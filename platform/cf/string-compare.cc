@@ -4,7 +4,7 @@
 #include <unicode/unistr.h>
 #include <unicode/ustring.h>
 
-#include "platform/cf/cf-string-object.h"
+#include "platform/cf/cf-string-object-internal.h"
 
 using vq::cf::TextOf;
 

@@ -10,7 +10,7 @@
 #include <map>
 #include <memory>
 
-#include "platform/cf/cf-string-object.h"
+#include "platform/cf/cf-string-object-internal.h"
 #include "platform/cf/wipe.h"
 
 namespace vq::cf {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/cf/cf-string-object.h"
+#include "platform/cf/cf-string-object-internal.h"
 #include "platform/cf/string-encoding.h"
 
 namespace {

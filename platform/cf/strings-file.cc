@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "platform/cf/cf-string-object.h"
+#include "platform/cf/cf-string-object-internal.h"
 #include "platform/cf/scoped-cf.h"
 #include "platform/cf/string-encoding.h"
 

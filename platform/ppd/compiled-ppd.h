@@ -6,6 +6,7 @@
 
 #include "platform/cf/cf-base.h"
 #include "platform/printing/print-ticket.h"
+#include "platform/vq-api.h"
 
 // Keywords and texts come out as length-prefixed strings: every StringPtr output below must
 // hold 256 bytes (a Str255).
@@ -76,38 +77,38 @@ extern "C" {
 // Opens the PPD named by the printer-info ticket (from the parse cache when the file is
 // unchanged) and applies the ticket's installed options. Returns 0 and a context, or a status
 // with *context set to NULL. file_spec (may be NULL) receives the file's name.
-OSStatus ppdOpenCompiledPPDFromTicket(PMTicketRef printerInfo, PPDContextViel* context,
-                                      PPDFileSpec* file_spec);
+VQ_API OSStatus ppdOpenCompiledPPDFromTicket(PMTicketRef printerInfo, PPDContextViel* context,
+                                             PPDFileSpec* file_spec);
 // Releases the context and everything handed out through it. Always returns 0.
-OSStatus ppdCloseCompiledPPDFromTicket(PPDContextViel context, PPDFileSpec* file_spec);
+VQ_API OSStatus ppdCloseCompiledPPDFromTicket(PPDContextViel context, PPDFileSpec* file_spec);
 // Recomputes the fixed-constraint flags from the installed options that the printer-info
 // ticket holds now. Returns 0, or a nonzero status when the arguments are missing.
-OSStatus setInstallableOptions(PPDContextViel context, PMTicketRef printerInfo);
+VQ_API OSStatus setInstallableOptions(PPDContextViel context, PMTicketRef printerInfo);
 
 // The main index (from 1) of the keyword (length-prefixed, no asterisk); 0 when absent.
-SInt16 ppdGetMainIndex(PPDContextViel context, ConstStr255Param keyword);
+VQ_API SInt16 ppdGetMainIndex(PPDContextViel context, ConstStr255Param keyword);
 // The number of choices of a main; 0 for attribute keywords and unknown mains.
-SInt16 ppdCountUIOptions(PPDContextViel context, SInt16 mainIndex);
+VQ_API SInt16 ppdCountUIOptions(PPDContextViel context, SInt16 mainIndex);
 // Fills *option with choice number choiceNumber (from 0) of the main; false when absent.
-Boolean ppdGetIndUIOption(PPDContextViel context, SInt16 mainIndex, SInt16 choiceNumber,
-                          PPDUIOption* option);
+VQ_API Boolean ppdGetIndUIOption(PPDContextViel context, SInt16 mainIndex, SInt16 choiceNumber,
+                                 PPDUIOption* option);
 // Fills *header with the main's description; false when the main is absent.
-Boolean ppdGetUIHeader(PPDContextViel context, SInt16 mainIndex, PPDUIHeader* header);
+VQ_API Boolean ppdGetUIHeader(PPDContextViel context, SInt16 mainIndex, PPDUIHeader* header);
 // Writes the main's keyword (ASCII) to text as a length-prefixed string; false when absent.
-Boolean ppdGetMainString(PPDContextViel context, SInt16 mainIndex, StringPtr text);
+VQ_API Boolean ppdGetMainString(PPDContextViel context, SInt16 mainIndex, StringPtr text);
 // Writes the choice keyword (ASCII) of an option index; false when absent or not ASCII.
-Boolean ppdGetOptionString(PPDContextViel context, SInt16 optionIndex, StringPtr text);
+VQ_API Boolean ppdGetOptionString(PPDContextViel context, SInt16 optionIndex, StringPtr text);
 // Writes the display text (UTF-8, cut at a character boundary to 255 bytes) of a choice of
 // the main; false when the option index is not a choice of that main.
-Boolean ppdGetOptionAlias(PPDContextViel context, SInt16 mainIndex, SInt16 optionIndex,
-                          StringPtr text);
+VQ_API Boolean ppdGetOptionAlias(PPDContextViel context, SInt16 mainIndex, SInt16 optionIndex,
+                                 StringPtr text);
 // Writes an invocation value as a length-prefixed string into text (textSize bytes): with
 // option index 0 the value of the main's keyword (the first entry of an attribute such as
 // "ModelName"), otherwise the code of that choice of the main. Returns 0, or kPPDParamErr
 // when there is no such value or it does not fit.
-OSStatus ppdGetInvocationString(PPDContextViel context, SInt16 mainIndex, SInt16 optionIndex,
-                                StringPtr text, CFIndex textSize);
+VQ_API OSStatus ppdGetInvocationString(PPDContextViel context, SInt16 mainIndex, SInt16 optionIndex,
+                                       StringPtr text, CFIndex textSize);
 // The context's UI-constraint list, owned by the context; NULL without a context.
-UIConstraintListHandle getUIConstraintListH(PPDContextViel context);
+VQ_API UIConstraintListHandle getUIConstraintListH(PPDContextViel context);
 
 }  // extern "C"

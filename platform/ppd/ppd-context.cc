@@ -1,6 +1,6 @@
 // The read operations of the compiled-PPD library: mains, choices, texts, invocation values
 // and the constraint list of an open context.
-#include "platform/ppd/ppd-context.h"
+#include "platform/ppd/ppd-context-internal.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,6 +1,6 @@
 // Derives the fixed-constraint flags from the UI constraints that involve installable
 // options, following the same reading of a constraint as libcups's conflict checks.
-#include "platform/ppd/ppd-installable.h"
+#include "platform/ppd/ppd-installable-internal.h"
 
 #include <strings.h>
 

@@ -9,8 +9,8 @@
 #include "platform/cf/cf-dictionary.h"
 #include "platform/cf/cf-string.h"
 #include "platform/ppd/ppd-cache.h"
-#include "platform/ppd/ppd-context.h"
-#include "platform/ppd/ppd-installable.h"
+#include "platform/ppd/ppd-context-internal.h"
+#include "platform/ppd/ppd-installable-internal.h"
 #include "platform/printing/print-keys.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "platform/cf/cf-number.h"
 #include "platform/cf/scoped-cf.h"
-#include "platform/printing/ticket-store.h"
+#include "platform/printing/ticket-store-internal.h"
 
 struct VQPrintSession {
   std::map<std::string, vq::ScopedCF<CFTypeRef>> items;

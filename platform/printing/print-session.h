@@ -4,6 +4,7 @@
 
 #include "platform/cf/cf-base.h"
 #include "platform/printing/print-ticket.h"
+#include "platform/vq-api.h"
 
 typedef struct VQPrintSession* PMPrintSession;
 
@@ -11,20 +12,21 @@ extern "C" {
 
 // The data item under key, borrowed from the session. For a ticket key the item is a number
 // holding the ticket handle as a signed 32-bit value. kPMItemNotFoundErr when absent.
-OSStatus PMSessionGetDataFromSession(PMPrintSession session, CFStringRef key, CFTypeRef* data);
+VQ_API OSStatus PMSessionGetDataFromSession(PMPrintSession session, CFStringRef key,
+                                            CFTypeRef* data);
 
 // The host's side.
 
 // A new session without items.
-OSStatus VQSessionCreate(PMPrintSession* session);
+VQ_API OSStatus VQSessionCreate(PMPrintSession* session);
 // Destroys the session, its items and the tickets it owns.
-void VQSessionRelease(PMPrintSession session);
+VQ_API void VQSessionRelease(PMPrintSession session);
 // Stores data (retained) under key, replacing an earlier item.
 OSStatus VQSessionSetData(PMPrintSession session, CFStringRef key, CFTypeRef data);
 // Stores ticket's handle as a number item under key; the session owns the ticket from then on
 // and releases it with itself or when the key is given another ticket.
 OSStatus VQSessionSetTicket(PMPrintSession session, CFStringRef key, PMTicketRef ticket);
 // The ticket stored under key by VQSessionSetTicket, or 0.
-PMTicketRef VQSessionGetTicket(PMPrintSession session, CFStringRef key);
+VQ_API PMTicketRef VQSessionGetTicket(PMPrintSession session, CFStringRef key);
 
 }  // extern "C"

@@ -10,7 +10,7 @@
 #include "platform/cf/cf-dictionary.h"
 #include "platform/cf/cf-number.h"
 #include "platform/cf/cf-string.h"
-#include "platform/printing/ticket-store.h"
+#include "platform/printing/ticket-store-internal.h"
 
 namespace vq::printing {
 

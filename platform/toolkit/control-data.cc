@@ -6,7 +6,7 @@
 
 #include "platform/cf/cf-string.h"
 #include "platform/toolkit/control.h"
-#include "platform/toolkit/edit-text-data.h"
+#include "platform/toolkit/edit-text-data-internal.h"
 #include "platform/toolkit/toolkit-internal.h"
 
 OSStatus SetControlData(ControlRef control, ControlPartCode /*part*/, ResType tag, Size size,

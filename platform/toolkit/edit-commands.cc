@@ -1,5 +1,5 @@
 // Paste, copy, cut and select all on an edit field, each after its process-command event.
-#include "platform/toolkit/edit-commands.h"
+#include "platform/toolkit/edit-commands-internal.h"
 
 #include "platform/toolkit/edit-text-internal.h"
 #include "platform/toolkit/event-internal.h"

@@ -7,7 +7,7 @@
 #include "platform/cf/cf-string.h"
 #include "platform/cf/string-encoding.h"
 #include "platform/toolkit/control.h"
-#include "platform/toolkit/edit-text-data.h"
+#include "platform/toolkit/edit-text-data-internal.h"
 #include "platform/toolkit/edit-text-internal.h"
 
 namespace {

@@ -7,15 +7,16 @@
 
 #include "platform/cf/cf-base.h"
 #include "platform/toolkit/toolkit-types.h"
+#include "platform/vq-api.h"
 
 extern "C" {
 
 // Gives the focus to an edit field of the window that is visible and enabled (else
 // errCouldntSetFocus). Any part focuses the field, part 0 included; the part travels in the
 // event. Focusing the field that has the focus changes nothing and sends no event.
-OSStatus SetKeyboardFocus(WindowRef window, ControlRef control, ControlPartCode part);
+VQ_API OSStatus SetKeyboardFocus(WindowRef window, ControlRef control, ControlPartCode part);
 // Takes the focus from the field that has it (which gets kControlFocusNoPart).
-OSStatus ClearKeyboardFocus(WindowRef window);
+VQ_API OSStatus ClearKeyboardFocus(WindowRef window);
 // The field with the focus, or NULL with status 0.
 OSStatus GetKeyboardFocus(WindowRef window, ControlRef* outControl);
 // Moves the focus to the next (previous) visible, enabled edit field in embedding order,

@@ -6,7 +6,7 @@
 
 #include "platform/cf/string-encoding.h"
 #include "platform/cf/system-script.h"
-#include "platform/toolkit/edit-commands.h"
+#include "platform/toolkit/edit-commands-internal.h"
 #include "platform/toolkit/edit-text-internal.h"
 #include "platform/toolkit/event-internal.h"
 #include "platform/toolkit/event.h"

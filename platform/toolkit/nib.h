@@ -5,20 +5,21 @@
 
 #include "platform/cf/cf-base.h"
 #include "platform/toolkit/toolkit-types.h"
+#include "platform/vq-api.h"
 
 extern "C" {
 
 // Opens Resources/NAME.nib of the bundle. nibFileNotFoundErr when there is no such file,
 // nibMalformedErr or nibUnknownControlKindErr when its description is not valid.
-OSStatus CreateNibReferenceWithCFBundle(CFBundleRef bundle, CFStringRef nibName,
-                                        IBNibRef* outNibRef);
+VQ_API OSStatus CreateNibReferenceWithCFBundle(CFBundleRef bundle, CFStringRef nibName,
+                                               IBNibRef* outNibRef);
 // Opens the window-description file at path. nibFileNotFoundErr when there is no such file,
 // nibMalformedErr or nibUnknownControlKindErr when its description is not valid.
-OSStatus CreateNibReferenceWithPath(const char* path, IBNibRef* outNibRef);
+VQ_API OSStatus CreateNibReferenceWithPath(const char* path, IBNibRef* outNibRef);
 // A new window built from the description's window of that name, or nibWindowNotFoundErr.
 // The window belongs to the caller (DisposeWindow).
-OSStatus CreateWindowFromNib(IBNibRef nibRef, CFStringRef windowName, WindowRef* outWindow);
+VQ_API OSStatus CreateWindowFromNib(IBNibRef nibRef, CFStringRef windowName, WindowRef* outWindow);
 // Releases the reference; windows made from it live on.
-void DisposeNibReference(IBNibRef nibRef);
+VQ_API void DisposeNibReference(IBNibRef nibRef);
 
 }  // extern "C"

@@ -5,6 +5,7 @@
 
 #include "platform/cf/cf-base.h"
 #include "platform/toolkit/toolkit-types.h"
+#include "platform/vq-api.h"
 
 typedef UInt32 ScrapFlavorFlags;
 enum : ScrapFlavorFlags { kScrapFlavorMaskNone = 0 };
@@ -12,9 +13,9 @@ enum : ScrapFlavorFlags { kScrapFlavorMaskNone = 0 };
 extern "C" {
 
 // The current scrap (never fails on this platform).
-OSStatus GetCurrentScrap(ScrapRef* outScrap);
+VQ_API OSStatus GetCurrentScrap(ScrapRef* outScrap);
 // The size of the flavour's data; noTypeErr when the scrap holds none.
-OSStatus GetScrapFlavorSize(ScrapRef scrap, ScrapFlavorType flavor, Size* outSize);
+VQ_API OSStatus GetScrapFlavorSize(ScrapRef scrap, ScrapFlavorType flavor, Size* outSize);
 // Copies at most *ioByteCount bytes of the flavour's data and sets *ioByteCount to the number
 // copied; noTypeErr when the scrap holds none.
 OSStatus GetScrapFlavorData(ScrapRef scrap, ScrapFlavorType flavor, Size* ioByteCount,

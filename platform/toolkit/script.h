@@ -4,6 +4,7 @@
 
 #include "platform/cf/cf-base.h"
 #include "platform/toolkit/toolkit-types.h"
+#include "platform/vq-api.h"
 
 extern "C" {
 
@@ -13,12 +14,12 @@ extern "C" {
 // the text is read from textBuf on, so textBuf must be the start of the text (or of a
 // character). Unicode (126, UTF-8 text) and every other script: every byte counts as a
 // character of its own, so that callers judge each byte of a UTF-8 sequence by itself.
-SInt16 CharacterByteType(Ptr textBuf, SInt16 textOffset, ScriptCode script);
+VQ_API SInt16 CharacterByteType(Ptr textBuf, SInt16 textOffset, ScriptCode script);
 // The language of keyboard input: Japanese (11) under the Japanese system script, else
 // English (0).
 OSStatus GetTextServiceLanguage(LangCode* outLanguage);
 // Sounds the system beep (duration in ticks); nothing is heard, the beep is recorded on the
 // user's side (vq::toolkit::Beeps).
-void SysBeep(SInt16 duration);
+VQ_API void SysBeep(SInt16 duration);
 
 }  // extern "C"

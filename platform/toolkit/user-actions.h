@@ -5,23 +5,24 @@
 #pragma once
 
 #include "platform/toolkit/toolkit-types.h"
+#include "platform/vq-api.h"
 
 namespace vq::toolkit {
 
 // Chooses item (from 1) of a pop-up button. errControlHiddenOrDisabled for a hidden or
 // disabled control or a disabled item, menuItemNotFoundErr for a number past the last item,
 // paramErr for a control that is not a pop-up button.
-OSStatus ChoosePopupItem(ControlRef popup, MenuItemIndex item);
+VQ_API OSStatus ChoosePopupItem(ControlRef popup, MenuItemIndex item);
 // Ticks a check box: 0 becomes 1, any other value 0.
-OSStatus TickCheckBox(ControlRef checkBox);
+VQ_API OSStatus TickCheckBox(ControlRef checkBox);
 // Chooses item (from 1) of a radio group.
-OSStatus ChooseRadioItem(ControlRef radioGroup, MenuItemIndex item);
+VQ_API OSStatus ChooseRadioItem(ControlRef radioGroup, MenuItemIndex item);
 // Clicks a push button; *outDefaultAction (may be NULL) tells whether the hit reached its
 // default behaviour (no handler consumed it).
 OSStatus ClickPushButton(ControlRef button, bool* outDefaultAction);
 // Presses the window's default (Print) button; *outPrinting (may be NULL) tells whether
 // printing goes ahead, i.e. no handler consumed the click. errUnknownControl when the window has
 // no default button.
-OSStatus PressPrint(WindowRef window, bool* outPrinting);
+VQ_API OSStatus PressPrint(WindowRef window, bool* outPrinting);
 
 }  // namespace vq::toolkit

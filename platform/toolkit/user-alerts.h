@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/toolkit/toolkit-types.h"
+#include "platform/vq-api.h"
 
 namespace vq::toolkit {
 
@@ -26,11 +27,11 @@ struct AlertRecord {
 };
 
 // Every alert run since the last ClearAlertLog, oldest first.
-const std::vector<AlertRecord>& AlertLog();
-void ClearAlertLog();
+VQ_API const std::vector<AlertRecord>& AlertLog();
+VQ_API void ClearAlertLog();
 // The button the next alerts answer with: 0 (the initial setting) presses each alert's default
 // button; 1 to 3 press that button when the alert has it, else its default button.
-void SetAlertAnswer(DialogItemIndex button);
+VQ_API void SetAlertAnswer(DialogItemIndex button);
 // The alert as one line: "stop alert: MESSAGE (EXPLANATION) [OK*] [Cancel] -> 1".
 std::string DescribeAlert(const AlertRecord& alert);
 

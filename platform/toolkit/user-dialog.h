@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/toolkit/toolkit-types.h"
+#include "platform/vq-api.h"
 
 namespace vq::toolkit {
 
@@ -18,9 +19,9 @@ constexpr Rect kDialogWindowBounds{0, 0, 700, 600};
 // Creates the dialog window "Print" with a Print push button (default button, ID ('vqdg', 1))
 // and one visible user pane (ID ('vqdg', 100)) at kDialogUserPaneBounds. The window belongs
 // to the caller (DisposeWindow).
-OSStatus CreateDialogWindow(WindowRef* outWindow, ControlRef* outUserPane);
+VQ_API OSStatus CreateDialogWindow(WindowRef* outWindow, ControlRef* outUserPane);
 // Adds a further user pane with ID ('vqdg', id) at the same place, hidden, for a host that
 // gives each pane its own and shows one at a time (SetControlVisibility).
-OSStatus AddDialogUserPane(WindowRef window, SInt32 id, ControlRef* outUserPane);
+VQ_API OSStatus AddDialogUserPane(WindowRef window, SInt32 id, ControlRef* outUserPane);
 
 }  // namespace vq::toolkit

@@ -2,10 +2,11 @@
 #pragma once
 
 #include <string>
+#include "platform/vq-api.h"
 
 namespace vq::toolkit {
 
 // The message of the latest failed nib load ("PATH: line N: ..."), empty when none failed.
-std::string LastNibError();
+VQ_API std::string LastNibError();
 
 }  // namespace vq::toolkit

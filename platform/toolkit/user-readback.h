@@ -8,6 +8,7 @@
 
 #include "platform/toolkit/control-kind.h"
 #include "platform/toolkit/toolkit-types.h"
+#include "platform/vq-api.h"
 
 namespace vq::toolkit {
 
@@ -18,19 +19,19 @@ struct ItemState {
 };
 
 // The controls embedded directly in container, in embedding order; empty for a disposed one.
-std::vector<ControlRef> EmbeddedControls(ControlRef container);
+VQ_API std::vector<ControlRef> EmbeddedControls(ControlRef container);
 // The control's kind; nothing for a disposed control.
-std::optional<VQControlKind> KindOfControl(ControlRef control);
+VQ_API std::optional<VQControlKind> KindOfControl(ControlRef control);
 // The text a person sees on the control (UTF-8): a label's text, a title, a field's text with
 // one "*" per character for a password field.
-std::string ShownText(ControlRef control);
+VQ_API std::string ShownText(ControlRef control);
 // The items of a pop-up button or radio group (empty for other kinds).
-std::vector<ItemState> ControlItems(ControlRef control);
+VQ_API std::vector<ItemState> ControlItems(ControlRef control);
 // The text of item (from 1) of a menu; empty when there is no such item.
-std::string MenuItemText(MenuRef menu, MenuItemIndex item);
+VQ_API std::string MenuItemText(MenuRef menu, MenuItemIndex item);
 // True for a password field (whose text is shown one "*" per character).
-bool IsPasswordField(ControlRef control);
+VQ_API bool IsPasswordField(ControlRef control);
 // True when the control and every control that encloses it are visible.
-bool IsControlShown(ControlRef control);
+VQ_API bool IsControlShown(ControlRef control);
 
 }  // namespace vq::toolkit

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/cf/cf-base.h"
+#include "platform/vq-api.h"
 
 namespace vq::toolkit {
 
@@ -16,8 +17,8 @@ constexpr SInt32 kDefaultSystemVersion = 0x1040;
 void SetSystemVersion(std::optional<SInt32> version);
 
 // The duration of every SysBeep since the last ClearBeeps, oldest first.
-const std::vector<SInt16>& Beeps();
-void ClearBeeps();
+VQ_API const std::vector<SInt16>& Beeps();
+VQ_API void ClearBeeps();
 
 // The system script (0 Roman, 1 Japanese) is set with VQSetSystemScript
 // (platform/cf/system-script.h); edit fields and the clipboard's 8-bit text follow it.

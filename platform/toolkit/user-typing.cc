@@ -3,7 +3,7 @@
 #include "platform/toolkit/user-typing.h"
 
 #include "platform/cf/string-encoding.h"
-#include "platform/toolkit/edit-commands.h"
+#include "platform/toolkit/edit-commands-internal.h"
 #include "platform/toolkit/edit-text-internal.h"
 #include "platform/toolkit/event-internal.h"
 #include "platform/toolkit/focus.h"

@@ -9,15 +9,16 @@
 #include <string_view>
 
 #include "platform/toolkit/toolkit-types.h"
+#include "platform/vq-api.h"
 
 namespace vq::toolkit {
 
 // Clicks into an edit field: the focus goes to it (part kControlEditTextPart) and the caret to
 // the end of its text. errCouldntSetFocus for a hidden or disabled field, paramErr for a
 // control that is not an edit field.
-OSStatus FocusField(ControlRef field);
+VQ_API OSStatus FocusField(ControlRef field);
 // The field that has the window's focus, or NULL.
-ControlRef FocusedField(WindowRef window);
+VQ_API ControlRef FocusedField(WindowRef window);
 
 // One key on the window's focused field. In order: the raw key-down event; for a command key
 // (cmdKey among the modifiers) the process-command event of its command (v paste, c copy,
@@ -30,17 +31,17 @@ ControlRef FocusedField(WindowRef window);
 // the field was disabled or hidden after it took the focus (only Tab then moves the focus on);
 // the same holds for pasting and committing. charCode is an ASCII character or the code of an
 // editing key (kBackspaceCharCode, ...).
-OSStatus PressKey(WindowRef window, UInt8 charCode, UInt32 modifiers = 0);
+VQ_API OSStatus PressKey(WindowRef window, UInt8 charCode, UInt32 modifiers = 0);
 // Types text character by character (UTF-8; an invalid sequence is paramErr and nothing is
 // typed). A control character of the text is its key (tab, backspace, return, ...).
-OSStatus TypeText(WindowRef window, std::string_view utf8);
+VQ_API OSStatus TypeText(WindowRef window, std::string_view utf8);
 
 // Selects the UTF-16 positions start..end of the field's text (pinned into the text), or all.
 OSStatus SelectText(ControlRef field, SInt16 start, SInt16 end);
-OSStatus SelectAllText(ControlRef field);
+VQ_API OSStatus SelectAllText(ControlRef field);
 
 // Puts text (UTF-8) on the clipboard in place of what was there; paramErr for invalid UTF-8.
-OSStatus PutTextOnClipboard(std::string_view utf8);
+VQ_API OSStatus PutTextOnClipboard(std::string_view utf8);
 // The clipboard's text as a paste would insert it, in UTF-8; nothing when it holds none.
 std::optional<std::string> ClipboardText();
 // Pastes into the focused field with the paste command (the Edit menu's Paste). Command-V is
@@ -56,8 +57,8 @@ OSStatus SendPasteCommand(WindowRef window);
 // ends the run. errTextNotInScript when the text cannot be written in the script's encoding,
 // or the field takes only Roman input and the script is another; paramErr for an unknown
 // script.
-OSStatus CommitInlineInput(WindowRef window, std::string_view utf8, ScriptCode script,
-                           LangCode language);
+VQ_API OSStatus CommitInlineInput(WindowRef window, std::string_view utf8, ScriptCode script,
+                                  LangCode language);
 
 // Sends the deactivate event to every control of the window, as when another window becomes
 // the active one.
@@ -65,6 +66,6 @@ OSStatus DeactivateWindow(WindowRef window);
 
 // The field's real text (UTF-8), a password field's too: for tests and for a host that must
 // carry the text itself. Hosts show ShownText (user-readback.h) instead.
-std::string FieldText(ControlRef field);
+VQ_API std::string FieldText(ControlRef field);
 
 }  // namespace vq::toolkit

@@ -4,14 +4,15 @@
 
 #include "platform/cf/cf-base.h"
 #include "platform/toolkit/toolkit-types.h"
+#include "platform/vq-api.h"
 
 extern "C" {
 
 // The window's root control, which encloses every other control of the window.
-OSStatus GetRootControl(WindowRef window, ControlRef* outControl);
+VQ_API OSStatus GetRootControl(WindowRef window, ControlRef* outControl);
 // The window's default button (NULL, with status 0, when it has none).
-OSStatus GetWindowDefaultButton(WindowRef window, ControlRef* outControl);
+VQ_API OSStatus GetWindowDefaultButton(WindowRef window, ControlRef* outControl);
 // Destroys the window and every control still in it, with their handlers.
-void DisposeWindow(WindowRef window);
+VQ_API void DisposeWindow(WindowRef window);
 
 }  // extern "C"

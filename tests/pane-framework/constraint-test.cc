@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "pane-framework/constraint-index.h"
+#include "pane-framework/constraint-index-internal.h"
 #include "pane-framework/constraints.h"
 #include "platform/toolkit/control.h"
 #include "tests/pane-framework/test-support.h"

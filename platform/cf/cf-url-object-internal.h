@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/cf/cf-object.h"
+#include "platform/cf/cf-object-internal.h"
 #include "platform/cf/cf-url.h"
 
 struct VQCFURL final : vq::cf::Object {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/cf/cf-bundle.h"
-#include "platform/cf/cf-object.h"
+#include "platform/cf/cf-object-internal.h"
 #include "platform/cf/cf-plugin.h"
 
 struct VQCFBundle final : vq::cf::Object {

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/cf/cf-object.h"
+#include "platform/cf/cf-object-internal.h"
 #include "platform/cf/cf-string.h"
 #include "platform/cf/wipe.h"
 

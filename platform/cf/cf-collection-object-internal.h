@@ -5,7 +5,7 @@
 
 #include "platform/cf/cf-array.h"
 #include "platform/cf/cf-dictionary.h"
-#include "platform/cf/cf-object.h"
+#include "platform/cf/cf-object-internal.h"
 
 struct VQCFArray final : vq::cf::Object {
   static constexpr CFTypeID kTypeID = vq::cf::kArrayTypeID;

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/cf/cf-object.h"
+#include "platform/cf/cf-object-internal.h"
 
 namespace vq::cf {
 
