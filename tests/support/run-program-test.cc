@@ -36,10 +36,10 @@ std::string StatusLine(const std::string& status, const std::string& name) {
 TEST(RunProgram, BothOutputsLargerThanAPipeAreReadWhole) {
   // Standard error fills first while nothing is written to standard output: a runner that read
   // standard output to its end first would wait for ever.
-  const ProgramRun run = RunProgram(
-      Shell("head -c $1 /dev/zero | tr '\\0' e >&2; head -c $1 /dev/zero | tr '\\0' o; "
-            "head -c $1 /dev/zero | tr '\\0' E >&2",
-            {std::to_string(kLarge)}));
+  const ProgramRun run =
+      RunProgram(Shell("head -c $1 /dev/zero | tr '\\0' e >&2; head -c $1 /dev/zero | tr '\\0' o; "
+                       "head -c $1 /dev/zero | tr '\\0' E >&2",
+                       {std::to_string(kLarge)}));
   ASSERT_TRUE(run.exited()) << run.error;
   EXPECT_EQ(run.exit_status, 0);
   EXPECT_TRUE(run.out == std::string(kLarge, 'o')) << run.out.size();  // no megabytes printed
@@ -168,15 +168,16 @@ TEST_P(ProgramEnd, IsReportedAsStatusOrSignal) {
   EXPECT_EQ(run.exited(), c.exited);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, ProgramEnd,
-    testing::Values(EndCase{"Success", "exit 0", 0, 0, true},
-                    EndCase{"Failure", "exit 3", 3, 0, true},
-                    EndCase{"HighestStatus", "exit 255", 255, 0, true},
-                    EndCase{"Terminated", "kill -TERM $$", -1, SIGTERM, false},
-                    EndCase{"Killed", "kill -KILL $$", -1, SIGKILL, false},
-                    EndCase{"Aborted", "kill -ABRT $$", -1, SIGABRT, false}),
-    [](const testing::TestParamInfo<EndCase>& param) { return param.param.name; });
+INSTANTIATE_TEST_SUITE_P(Table, ProgramEnd,
+                         testing::Values(EndCase{"Success", "exit 0", 0, 0, true},
+                                         EndCase{"Failure", "exit 3", 3, 0, true},
+                                         EndCase{"HighestStatus", "exit 255", 255, 0, true},
+                                         EndCase{"Terminated", "kill -TERM $$", -1, SIGTERM, false},
+                                         EndCase{"Killed", "kill -KILL $$", -1, SIGKILL, false},
+                                         EndCase{"Aborted", "kill -ABRT $$", -1, SIGABRT, false}),
+                         [](const testing::TestParamInfo<EndCase>& param) {
+                           return param.param.name;
+                         });
 
 TEST(RunProgram, AProgramThatCannotBeRunIsReportedAsNotStarted) {
   TempFolder folder("vq-support-run");

@@ -35,9 +35,7 @@ TempFolder::~TempFolder() {
 }
 
 TempFolder::TempFolder(TempFolder&& other) noexcept
-    : path_(std::exchange(other.path_, {})),
-      error_(std::move(other.error_)),
-      keep_(other.keep_) {}
+    : path_(std::exchange(other.path_, {})), error_(std::move(other.error_)), keep_(other.keep_) {}
 
 TempFolder& TempFolder::operator=(TempFolder&& other) noexcept {
   if (this != &other) {
