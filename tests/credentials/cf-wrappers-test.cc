@@ -12,6 +12,7 @@
 #include "credentials/cf-hex-codec.h"
 #include "platform/cf/cf-url.h"
 #include "platform/cf/scoped-cf.h"
+#include "tests/support/temp-folder.h"
 
 namespace {
 
@@ -117,8 +118,9 @@ TEST(CredentialsCFEnvelope, LimitsOfTheWrapperBuffers) {
 // A plug-in bundle whose Resources hold a key-material file puts that file in force.
 TEST(CredentialsCFEnvelope, KeyMaterialFromTheBundleResources) {
   unsetenv(kVQKeyMaterialVariable);
-  const std::filesystem::path bundle =
-      std::filesystem::temp_directory_path() / "vq-credentials-test/KeyTest.plugin";
+  const vq::testsupport::TempFolder folder("vq-credentials-test");
+  ASSERT_TRUE(folder.ok()) << folder.error();
+  const std::filesystem::path bundle = folder.Path("KeyTest.plugin");
   std::filesystem::create_directories(bundle / "Contents/Resources");
   std::ofstream(bundle / "Contents/Info.plist")
       << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
@@ -141,7 +143,6 @@ TEST(CredentialsCFEnvelope, KeyMaterialFromTheBundleResources) {
 
   EXPECT_EQ(VQKeyMaterialConfigureForBundle(nullptr), kVQKeyMaterialBuiltIn);
   EXPECT_EQ(Seal("secret", 29, 0), built_in);
-  std::filesystem::remove_all(bundle.parent_path());
 }
 
 }  // namespace

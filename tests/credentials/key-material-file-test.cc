@@ -7,11 +7,11 @@
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "tests/credentials/test-bytes.h"
+#include "tests/support/file-text.h"
+#include "tests/support/temp-folder.h"
 
 namespace {
 
@@ -19,29 +19,20 @@ using vq::credentials::testing::ToHex;
 
 const std::string kFixture = std::string(VQ_CREDENTIALS_TEST_DATA) + "/key-material-valid.plist";
 
-std::string ReadText(const std::string& path) {
-  std::ifstream file(path);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
-// A file in the temporary folder, named after the running test, removed at the end of it.
+// A key-material file of the given text in a temporary folder of its own, removed with the
+// object.
 class TemporaryFile {
  public:
   explicit TemporaryFile(const std::string& text) {
-    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    for (char& c : name) {
-      if (c == '/') c = '-';
-    }
-    path_ = std::filesystem::temp_directory_path() / ("vq-key-material-" + name + ".plist");
-    std::ofstream(path_) << text;
+    EXPECT_TRUE(folder_.ok()) << folder_.error();
+    path_ = folder_.Path("KeyMaterial.plist").string();
+    EXPECT_TRUE(vq::testsupport::WriteFile(path_, text)) << path_;
   }
-  ~TemporaryFile() { std::filesystem::remove(path_); }
-  std::string path() const { return path_.string(); }
+  const std::string& path() const { return path_; }
 
  private:
-  std::filesystem::path path_;
+  vq::testsupport::TempFolder folder_{"vq-key-material"};
+  std::string path_;
 };
 
 TEST(CredentialsKeyMaterialFile, ReadsTheValidFixture) {
@@ -80,7 +71,7 @@ class CredentialsKeyMaterialMalformed : public ::testing::TestWithParam<Malforma
 
 TEST_P(CredentialsKeyMaterialMalformed, IsRefusedWithItsReasonAndNothingTaken) {
   const Malformation& m = GetParam();
-  std::string text = ReadText(kFixture);
+  std::string text = vq::testsupport::ReadFile(kFixture).value_or("");
   const size_t at = text.find(m.find);
   ASSERT_NE(at, std::string::npos) << m.find;
   text.replace(at, std::strlen(m.find), m.replace);
@@ -171,20 +162,19 @@ TEST(CredentialsKeyMaterialFile, AFolderIsRefused) {
 TEST(CredentialsKeyMaterialFile, AFifoIsRefusedWithoutWaitingForAWriter) {
   // Opening a FIFO for reading waits for a writer unless the open does not block; the reader
   // must neither wait nor take it.
-  const std::filesystem::path fifo =
-      std::filesystem::temp_directory_path() / "vq-key-material-fifo.plist";
-  std::filesystem::remove(fifo);
+  const vq::testsupport::TempFolder folder("vq-key-material");
+  ASSERT_TRUE(folder.ok()) << folder.error();
+  const std::filesystem::path fifo = folder.Path("fifo.plist");
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   VQKeyMaterial material{};
   std::string message;
   EXPECT_EQ(VQReadKeyMaterialFile(fifo.c_str(), &material, &message), kVQKeyMaterialFileMalformed);
   EXPECT_NE(message.find("not a regular file"), std::string::npos) << message;
-  std::filesystem::remove(fifo);
 }
 
 TEST(CredentialsKeyMaterialFile, SizeLimitIs64KiB) {
   // The valid fixture padded with a comment to the limit, and one byte past it.
-  const std::string fixture = ReadText(kFixture);
+  const std::string fixture = vq::testsupport::ReadFile(kFixture).value_or("");
   ASSERT_LT(fixture.size() + 8, kVQKeyMaterialFileMaxSize);
   for (const size_t size : {kVQKeyMaterialFileMaxSize, kVQKeyMaterialFileMaxSize + 1}) {
     const std::string comment = "<!--" + std::string(size - fixture.size() - 8, ' ') + "-->" + "\n";
@@ -205,15 +195,14 @@ TEST(CredentialsKeyMaterialFile, SizeLimitIs64KiB) {
 
 TEST(CredentialsKeyMaterialFile, ALinkToAValidFileIsRead) {
   // The file is opened once through the path as given, links included.
-  const std::filesystem::path link =
-      std::filesystem::temp_directory_path() / "vq-key-material-link.plist";
-  std::filesystem::remove(link);
+  const vq::testsupport::TempFolder folder("vq-key-material");
+  ASSERT_TRUE(folder.ok()) << folder.error();
+  const std::filesystem::path link = folder.Path("link.plist");
   std::filesystem::create_symlink(kFixture, link);
   VQKeyMaterial material{};
   std::string message;
   EXPECT_EQ(VQReadKeyMaterialFile(link.c_str(), &material, &message), kVQKeyMaterialFileRead)
       << message;
-  std::filesystem::remove(link);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "credentials/envelope-text.h"
 #include "credentials/envelope.h"
+#include "tests/support/temp-folder.h"
 
 namespace {
 
@@ -21,16 +22,13 @@ const std::string kFixture = std::string(VQ_CREDENTIALS_TEST_DATA) + "/key-mater
 class CredentialsKeyMaterialSetting : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = std::filesystem::temp_directory_path() /
-              ("vq-resources-" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::create_directories(folder_);
+    ASSERT_TRUE(temp_.ok()) << temp_.error();
+    folder_ = temp_.path();
     unsetenv(kVQKeyMaterialVariable);
   }
   void TearDown() override {
     unsetenv(kVQKeyMaterialVariable);
     VQKeyMaterialConfigure(nullptr);
-    std::filesystem::remove_all(folder_);
   }
 
   // Puts a key-material file with the given text into the Resources folder; returns its path.
@@ -52,6 +50,7 @@ class CredentialsKeyMaterialSetting : public ::testing::Test {
     return text;
   }
 
+  vq::testsupport::TempFolder temp_{"vq-resources"};
   std::filesystem::path folder_;
 };
 

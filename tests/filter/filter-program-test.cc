@@ -1,97 +1,78 @@
 // Whole-program tests: the built VQFilter run on small job files, output compared byte for byte.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/support/file-text.h"
+#include "tests/support/run-program.h"
+#include "tests/support/temp-folder.h"
+
 namespace {
 
-struct Result {
-  std::string out;
-  std::string err;
-  int status = -1;
-};
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using vq::testsupport::ProgramRun;
 
 class FilterProgram : public testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/vqfilter-test-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
+    ASSERT_TRUE(folder_.ok()) << folder_.error();
+    dir_ = folder_.str();
   }
-  void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
 
   std::string WriteJob(const std::string& data) {
     const std::string path = dir_ + "/job.ps";
-    std::ofstream(path, std::ios::binary) << data;
+    EXPECT_TRUE(vq::testsupport::WriteFile(path, data)) << path;
     return path;
   }
 
   // Runs VQFilter with args (after the program name), the PPD named by ppd (unset when null)
   // and stdin_data on standard input.
-  Result Filter(const std::vector<std::string>& args, const char* ppd = FILTER_TEST_PPD,
-                const std::string& stdin_data = "") {
-    const std::string in_path = dir_ + "/stdin";
-    std::ofstream(in_path, std::ios::binary) << stdin_data;
-    const int in = open(in_path.c_str(), O_RDONLY | O_CLOEXEC);
-    const Result run = FilterFrom(in, args, ppd);
-    close(in);
-    return run;
+  ProgramRun Filter(const std::vector<std::string>& args, const char* ppd = FILTER_TEST_PPD,
+                    const std::string& stdin_data = "") {
+    vq::testsupport::RunOptions options = FilterOptions(ppd);
+    options.stdin_text = stdin_data;
+    return Run(args, options);
   }
 
   // Runs VQFilter with args and the PPD named by ppd (unset when null), reading standard
   // input from the descriptor in.
-  Result FilterFrom(int in, const std::vector<std::string>& args,
-                    const char* ppd = FILTER_TEST_PPD) {
-    const std::string out_path = dir_ + "/stdout", err_path = dir_ + "/stderr";
-    const pid_t pid = fork();
-    if (pid == 0) {
-      dup2(in, 0);
-      dup2(open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 1);
-      dup2(open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 2);
-      if (ppd) {
-        setenv("PPD", ppd, 1);
-      } else {
-        unsetenv("PPD");
-      }
-      std::vector<char*> argv{const_cast<char*>("VQFilter")};
-      for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-      argv.push_back(nullptr);
-      execv(VQFILTER_PATH, argv.data());
-      _exit(127);
-    }
-    Result run;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.out = ReadFile(out_path);
-    run.err = ReadFile(err_path);
-    return run;
+  ProgramRun FilterFrom(int in, const std::vector<std::string>& args,
+                        const char* ppd = FILTER_TEST_PPD) {
+    vq::testsupport::RunOptions options = FilterOptions(ppd);
+    options.stdin_fd = in;
+    return Run(args, options);
   }
 
-  Result FilterJob(const std::string& job, const std::string& options = "") {
+  ProgramRun FilterJob(const std::string& job, const std::string& options = "") {
     return Filter({"1", "alice", "", "1", options, WriteJob(job)});
   }
 
+  vq::testsupport::TempFolder folder_{"vqfilter-test"};
   std::string dir_;
+
+ private:
+  // The built VQFilter, named VQFilter on its command line, with PPD set to ppd or unset.
+  static vq::testsupport::RunOptions FilterOptions(const char* ppd) {
+    vq::testsupport::RunOptions options;
+    options.program = VQFILTER_PATH;
+    if (ppd) {
+      options.environment = {{"PPD", ppd}};
+    } else {
+      options.unset_environment = {"PPD"};
+    }
+    return options;
+  }
+  static ProgramRun Run(const std::vector<std::string>& args,
+                        const vq::testsupport::RunOptions& options) {
+    std::vector<std::string> argv = {"VQFilter"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return vq::testsupport::RunProgram(argv, options);
+  }
 };
 
 const std::string kUELPJL = "\x1b%-12345X@PJL\n";
@@ -122,8 +103,8 @@ TEST_F(FilterProgram, PlainJobGetsHeaderAndClosingSequence) {
       "0 0 100 200 ESPrs\n"
       "@PJL\n"
       "showpage\n";
-  const Result run = FilterJob(body);
-  EXPECT_EQ(run.status, 0);
+  const ProgramRun run = FilterJob(body);
+  EXPECT_EQ(run.exit_status, 0);
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.out, kUELPJL + kHeader + kEnter +
                          "%!PS-Adobe-3.0\n"
@@ -153,7 +134,7 @@ TEST_F(FilterProgram, JobWithItsOwnPrologueGetsHeaderBeforeItsLanguageSwitch) {
       "0 0 10 10 ESPrs\n"
       "@PJL\n"
       "\x1b%-12345X@PJL EOJ\r\n";
-  const Result run = FilterJob(job);
+  const ProgramRun run = FilterJob(job);
   EXPECT_EQ(run.out, kUELPJL +
                          "@PJL SET RESOLUTION = 600\r\n"
                          "@PJL\r\n" +
@@ -173,19 +154,20 @@ TEST_F(FilterProgram, LongLinesAndBinaryBytesPassUnchanged) {
   std::string binary;
   for (int i = 0; i < 256; ++i) binary += static_cast<char>(i);
   const std::string body = "%!PS\n" + std::string(3000, 'x') + "\n" + binary + binary + "\n";
-  const Result run = FilterJob(body);
+  const ProgramRun run = FilterJob(body);
   EXPECT_EQ(run.out, kUELPJL + kHeader + kEnter + body + kUEL);
 }
 
 TEST_F(FilterProgram, ReadsStandardInputWithSixArguments) {
-  const Result run = Filter({"1", "alice", "", "1", "ColorConfig=None"}, FILTER_TEST_PPD, "%!PS\n");
-  EXPECT_EQ(run.status, 0);
+  const ProgramRun run =
+      Filter({"1", "alice", "", "1", "ColorConfig=None"}, FILTER_TEST_PPD, "%!PS\n");
+  EXPECT_EQ(run.exit_status, 0);
   EXPECT_NE(run.out.find("@PJL SET COLORCONFIG = \"OFF\"\n"), std::string::npos);
   EXPECT_EQ(run.out.substr(run.out.size() - 14), "%!PS\n" + kUEL);
 }
 
 TEST_F(FilterProgram, ForgedTitleGivesOnlyTheHeaderLinesTheOptionsCallFor) {
-  const Result run =
+  const ProgramRun run =
       Filter({"1", "alice", "x\"\n@PJL SET VQUSERNAME = \"boss", "1", "", WriteJob("%!PS\n")});
   EXPECT_EQ(run.out, kUELPJL + kHeaderStart +
                          "@PJL SET JOBNAME = \"x'@PJL SET VQUSERNAME = 'boss\"\n" + kHeaderRest +
@@ -216,9 +198,9 @@ TEST_P(FilterReadError, StopsTheJobAndFails) {
             static_cast<ssize_t>(c.before_error.size()));
   ASSERT_EQ(write(ends[0], "x", 1), 1);
   close(ends[1]);
-  const Result run = FilterFrom(ends[0], {"1", "alice", "", "1", ""});
+  const ProgramRun run = FilterFrom(ends[0], {"1", "alice", "", "1", ""});
   close(ends[0]);
-  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.exit_status, 1);
   EXPECT_EQ(run.err, "ERROR: unable to read print file (standard input): " +
                          std::string(std::strerror(ECONNRESET)) + "\n");
   EXPECT_EQ(run.out, c.passed);
@@ -267,8 +249,8 @@ TEST_P(FilterFailure, ReportsAndWritesNothing) {
   if (const std::size_t at = expected.find("{job}"); at != std::string::npos) {
     expected.replace(at, 5, job);
   }
-  const Result run = Filter(args, c.ppd);
-  EXPECT_EQ(run.status, c.status);
+  const ProgramRun run = Filter(args, c.ppd);
+  EXPECT_EQ(run.exit_status, c.status);
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err.substr(0, expected.size()), expected) << run.err;
 }

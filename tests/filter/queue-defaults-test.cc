@@ -17,6 +17,7 @@
 
 #include "filter/pjl-header.h"
 #include "owners/cups-owners.h"
+#include "tests/support/temp-folder.h"
 
 namespace vqfilter {
 namespace {
@@ -82,12 +83,11 @@ const std::vector<std::pair<std::string, std::string>> kAdministrator = {
 class QueueDefaultsTest : public testing::TestWithParam<QueueCase> {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "vq-queue-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
+    ASSERT_TRUE(folder_.ok()) << folder_.error();
+    dir_ = folder_.path();
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
+  vq::testsupport::TempFolder folder_{"vq-queue"};
   fs::path dir_;
 };
 

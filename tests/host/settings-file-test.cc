@@ -1,16 +1,15 @@
 // Saved settings: string entries survive a save and a load; other entries, unreadable files
 // and documents that hold no dictionary are handled without touching the ticket's entries.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "host/cf-text.h"
 #include "host/settings-file.h"
 #include "platform/cf/cf.h"
+#include "tests/support/file-text.h"
+#include "tests/support/temp-folder.h"
 
 namespace vq::host {
 namespace {
@@ -28,16 +27,15 @@ std::string ValueOf(CFDictionaryRef dict, const char* key) {
 class SettingsFile : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/vqsettings-test-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
+    ASSERT_TRUE(folder_.ok()) << folder_.error();
+    dir_ = folder_.str();
   }
-  void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
   std::string Write(const std::string& name, const std::string& text) {
     const std::string path = dir_ + "/" + name;
-    std::ofstream(path) << text;
+    EXPECT_TRUE(testsupport::WriteFile(path, text)) << path;
     return path;
   }
+  testsupport::TempFolder folder_{"vqsettings-test"};
   std::string dir_;
 };
 

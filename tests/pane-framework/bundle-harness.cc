@@ -3,11 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <cstdio>
-#include <fstream>
-#include <sstream>
+#include <filesystem>
+#include <optional>
 
 #include "host/pane-plugins.h"
 #include "platform/printing/print-keys.h"
@@ -69,20 +66,11 @@ std::string ProjectPPD() {
 }
 
 TempFile::TempFile(const std::string& name, const std::string& text)
-    // The process id keeps runs of the same test in other builds from sharing the file.
-    : path_(testing::TempDir() + "/vq-pane-" + std::to_string(getpid()) + "-" + name) {
-  std::ofstream(path_, std::ios::binary | std::ios::trunc) << text;
-}
-
-TempFile::~TempFile() {
-  std::remove(path_.c_str());
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+    : folder_("vq-pane", testing::TempDir()) {
+  EXPECT_TRUE(folder_.ok()) << folder_.error();
+  const std::optional<std::filesystem::path> written = folder_.Write(name, text);
+  EXPECT_TRUE(written) << name;
+  path_ = written ? written->string() : folder_.Path(name).string();
 }
 
 PMPlugInHeaderInterface* PaneOf(const std::string& bundleName) {

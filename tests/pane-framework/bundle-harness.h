@@ -13,25 +13,22 @@
 #include "platform/cf/cf.h"
 #include "platform/printing/print-session.h"
 #include "platform/toolkit/toolkit-owners.h"
+#include "tests/support/temp-folder.h"
 
 namespace vq::pane_e2e {
 
 std::string DataPath(const std::string& name);
 std::string ProjectPPD();
-// A file of the given text in the test's temporary folder, deleted at the end of the scope.
+// A file of the given text in a temporary folder of its own, deleted at the end of the scope.
 class TempFile {
  public:
   TempFile(const std::string& name, const std::string& text);
-  ~TempFile();
-  TempFile(const TempFile&) = delete;
-  TempFile& operator=(const TempFile&) = delete;
   const std::string& path() const { return path_; }
 
  private:
+  testsupport::TempFolder folder_;
   std::string path_;
 };
-// The text of a file.
-std::string ReadFile(const std::string& path);
 
 // The pane interface of a bundle (FinishingPDE, SetupPDE, ImageLayoutPDE), loaded once.
 PMPlugInHeaderInterface* PaneOf(const std::string& bundleName);

@@ -6,6 +6,7 @@
 
 #include "platform/toolkit/user-actions.h"
 #include "tests/pane-framework/bundle-harness.h"
+#include "tests/support/file-text.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ class ModelCheckTest : public testing::TestWithParam<ModelCase> {};
 
 TEST_P(ModelCheckTest, AcceptsOnlyTheSupportedModel) {
   const ModelCase& c = GetParam();
-  std::string text = ReadFile(DataPath("mini-t4410.ppd"));
+  std::string text = vq::testsupport::ReadFile(DataPath("mini-t4410.ppd")).value_or("");
   text = std::regex_replace(text, std::regex(R"(\*Manufacturer: "ORVANE"\n)"), c.manufacturerLine);
   text = std::regex_replace(text, std::regex(R"(\*ModelName: "ORVANE corvel PRESS T4410"\n)"),
                             c.modelLine);

@@ -2,7 +2,6 @@
 // makes the driver's credential job options private in the scheduler's configuration, and that
 // --uninstall takes all of it out again.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,29 +10,25 @@
 #include <string>
 #include <vector>
 
-#include "tests/e2e/cups/run-command.h"
+#include "tests/support/file-text.h"
+#include "tests/support/run-program.h"
+#include "tests/support/temp-folder.h"
 
 namespace vq::ppdtest {
 namespace {
 
 namespace fs = std::filesystem;
-using vq::e2e::CommandResult;
-using vq::e2e::RunCommand;
+using testsupport::MergedOutput;
+using testsupport::ProgramRun;
+using testsupport::RunProgram;
 
 const fs::path kSourceDir = VQ_SOURCE_DIR;
 constexpr const char* kCupsdConf = "/etc/cups/cupsd.conf";
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // One of CUPS's folders, as cups-config reports it.
 std::string CupsFolder(const std::string& which) {
-  const CommandResult result = RunCommand({"cups-config", "--" + which});
-  return result.output.substr(0, result.output.find('\n'));
+  const ProgramRun result = RunProgram({"cups-config", "--" + which}, MergedOutput());
+  return result.out.substr(0, result.out.find('\n'));
 }
 
 // The JobPrivateValues words of each <Policy> of a cupsd.conf.
@@ -59,48 +54,49 @@ std::map<std::string, std::vector<std::string>> PrivateValuesByPolicy(const std:
 class InstallScriptTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "vq-install-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
+    ASSERT_TRUE(folder_.ok()) << folder_.error();
+    root_ = folder_.path();
     fs::create_directories(root_ / "etc/cups");
     fs::copy_file(kSourceDir / "tests/ppd/data/cupsd.conf", root_ / "etc/cups/cupsd.conf");
   }
-  void TearDown() override { fs::remove_all(root_); }
 
-  CommandResult Install(const std::vector<std::string>& extra = {}) {
+  ProgramRun Install(const std::vector<std::string>& extra = {}) {
     std::vector<std::string> argv = {"bash",         (kSourceDir / "scripts/install.sh").string(),
                                      "--filter",     VQ_FILTER_PATH,
                                      "--destdir",    root_.string(),
                                      "--cupsd-conf", kCupsdConf};
     argv.insert(argv.end(), extra.begin(), extra.end());
-    return RunCommand(argv);
+    return RunProgram(argv, MergedOutput());
   }
-  std::string Conf() const { return ReadFile(root_ / "etc/cups/cupsd.conf"); }
+  std::string Conf() const {
+    return testsupport::ReadFile(root_ / "etc/cups/cupsd.conf").value_or("");
+  }
 
+  testsupport::TempFolder folder_{"vq-install"};
   fs::path root_;
 };
 
 TEST_F(InstallScriptTest, PutsFilterAndPpdWhereCupsFindsThem) {
-  const CommandResult result = Install();
-  ASSERT_EQ(result.exit_status, 0) << result.output;
+  const ProgramRun result = Install();
+  ASSERT_EQ(result.exit_status, 0) << result.out;
   const fs::path filter =
       root_ / fs::path(CupsFolder("serverbin")).relative_path() / "filter" / "VQFilter";
   const fs::path ppd = root_ / fs::path(CupsFolder("datadir")).relative_path() / "model" /
                        "orvane" / "orvane-t4410.ppd";
-  ASSERT_TRUE(fs::exists(filter)) << result.output;
-  ASSERT_TRUE(fs::exists(ppd)) << result.output;
-  EXPECT_EQ(ReadFile(filter), ReadFile(VQ_FILTER_PATH));
-  EXPECT_EQ(ReadFile(ppd), ReadFile(VQ_T4410_PPD_PATH));
+  ASSERT_TRUE(fs::exists(filter)) << result.out;
+  ASSERT_TRUE(fs::exists(ppd)) << result.out;
+  EXPECT_EQ(testsupport::ReadFile(filter), testsupport::ReadFile(VQ_FILTER_PATH));
+  EXPECT_EQ(testsupport::ReadFile(ppd), testsupport::ReadFile(VQ_T4410_PPD_PATH));
   // The scheduler refuses filters that others may change.
   EXPECT_EQ(fs::status(filter).permissions(), fs::perms(0755));
   EXPECT_EQ(fs::status(ppd).permissions(), fs::perms(0644));
-  EXPECT_NE(result.output.find("lpadmin -p T4410 -E -v "), std::string::npos);
-  EXPECT_NE(result.output.find("-m orvane/orvane-t4410.ppd"), std::string::npos);
+  EXPECT_NE(result.out.find("lpadmin -p T4410 -E -v "), std::string::npos);
+  EXPECT_NE(result.out.find("-m orvane/orvane-t4410.ppd"), std::string::npos);
 }
 
 TEST_F(InstallScriptTest, AddsTheCredentialOptionsToEveryPolicysJobPrivateValues) {
-  const CommandResult result = Install();
-  ASSERT_EQ(result.exit_status, 0) << result.output;
+  const ProgramRun result = Install();
+  ASSERT_EQ(result.exit_status, 0) << result.out;
   const std::vector<std::string> credentials = {"orvane.printers.T4410.secureKey",
                                                 "orvane.printers.T4410.sectionKey",
                                                 "orvane.printers.T4410.userKey",
@@ -127,41 +123,42 @@ TEST_F(InstallScriptTest, AddsTheCredentialOptionsToEveryPolicysJobPrivateValues
 TEST_F(InstallScriptTest, RunningAgainChangesNothing) {
   ASSERT_EQ(Install().exit_status, 0);
   const std::string once = Conf();
-  const CommandResult again = Install();
-  ASSERT_EQ(again.exit_status, 0) << again.output;
+  const ProgramRun again = Install();
+  ASSERT_EQ(again.exit_status, 0) << again.out;
   EXPECT_EQ(Conf(), once);
-  EXPECT_EQ(again.output.find("Updated JobPrivateValues"), std::string::npos) << again.output;
+  EXPECT_EQ(again.out.find("Updated JobPrivateValues"), std::string::npos) << again.out;
 }
 
 // The error log at debug level keeps each job's options, a job-password among them: the install
 // warns of it, and only of it.
 TEST_F(InstallScriptTest, WarnsOfADebugLogLevel) {
-  const CommandResult quiet = Install();
-  ASSERT_EQ(quiet.exit_status, 0) << quiet.output;
-  EXPECT_EQ(quiet.output.find("LogLevel debug"), std::string::npos) << quiet.output;
+  const ProgramRun quiet = Install();
+  ASSERT_EQ(quiet.exit_status, 0) << quiet.out;
+  EXPECT_EQ(quiet.out.find("LogLevel debug"), std::string::npos) << quiet.out;
 
   std::string conf = Conf();
   conf.replace(conf.find("LogLevel warn"), std::string("LogLevel warn").size(), "LogLevel debug");
   std::ofstream(root_ / "etc/cups/cupsd.conf") << conf;
-  const CommandResult warned = Install();
-  ASSERT_EQ(warned.exit_status, 0) << warned.output;
-  EXPECT_NE(warned.output.find("sets LogLevel debug"), std::string::npos) << warned.output;
+  const ProgramRun warned = Install();
+  ASSERT_EQ(warned.exit_status, 0) << warned.out;
+  EXPECT_NE(warned.out.find("sets LogLevel debug"), std::string::npos) << warned.out;
 }
 
 TEST_F(InstallScriptTest, TheSchedulerAcceptsTheUpdatedConfiguration) {
   ASSERT_EQ(Install().exit_status, 0);
   std::ofstream(root_ / "cups-files.conf").close();
-  const CommandResult check =
-      RunCommand({"cupsd", "-t", "-c", (root_ / "etc/cups/cupsd.conf").string(), "-s",
-                  (root_ / "cups-files.conf").string()});
-  EXPECT_EQ(check.exit_status, 0) << check.output;
-  EXPECT_NE(check.output.find("cupsd.conf\" is OK"), std::string::npos) << check.output;
+  const ProgramRun check =
+      RunProgram({"cupsd", "-t", "-c", (root_ / "etc/cups/cupsd.conf").string(), "-s",
+                  (root_ / "cups-files.conf").string()},
+                 MergedOutput());
+  EXPECT_EQ(check.exit_status, 0) << check.out;
+  EXPECT_NE(check.out.find("cupsd.conf\" is OK"), std::string::npos) << check.out;
 }
 
 TEST_F(InstallScriptTest, LeavesTheConfigurationAloneWhenAskedTo) {
   const std::string before = Conf();
-  const CommandResult result = Install({"--no-cupsd-conf"});
-  ASSERT_EQ(result.exit_status, 0) << result.output;
+  const ProgramRun result = Install({"--no-cupsd-conf"});
+  ASSERT_EQ(result.exit_status, 0) << result.out;
   EXPECT_EQ(Conf(), before);
 }
 
@@ -170,11 +167,12 @@ TEST_F(InstallScriptTest, AddsTheT4410PolicyThatTheSchedulerKnows) {
   const std::string conf = Conf();
   EXPECT_NE(conf.find("<Policy orvane-t4410>"), std::string::npos) << conf;
   std::ofstream(root_ / "cups-files.conf").close();
-  const CommandResult check =
-      RunCommand({"cupsd", "-t", "-c", (root_ / "etc/cups/cupsd.conf").string(), "-s",
-                  (root_ / "cups-files.conf").string()});
+  const ProgramRun check =
+      RunProgram({"cupsd", "-t", "-c", (root_ / "etc/cups/cupsd.conf").string(), "-s",
+                  (root_ / "cups-files.conf").string()},
+                 MergedOutput());
   // The scheduler names every policy that lacks a rule for some operation; ours has them all.
-  EXPECT_EQ(check.output.find("policy orvane-t4410"), std::string::npos) << check.output;
+  EXPECT_EQ(check.out.find("policy orvane-t4410"), std::string::npos) << check.out;
 }
 
 // The configurations an uninstall must give back byte for byte: every form of JobPrivateValues,
@@ -185,11 +183,11 @@ TEST_P(UninstallTest, LeavesFoldersAndConfigurationAsTheyWere) {
   if (!fs::exists(GetParam())) GTEST_SKIP() << "no " << GetParam();
   fs::copy_file(GetParam(), root_ / "etc/cups/cupsd.conf", fs::copy_options::overwrite_existing);
   const std::string before = Conf();
-  const CommandResult installed = Install();
-  ASSERT_EQ(installed.exit_status, 0) << installed.output;
+  const ProgramRun installed = Install();
+  ASSERT_EQ(installed.exit_status, 0) << installed.out;
   ASSERT_NE(Conf(), before);
-  const CommandResult removed = Install({"--uninstall"});
-  ASSERT_EQ(removed.exit_status, 0) << removed.output;
+  const ProgramRun removed = Install({"--uninstall"});
+  ASSERT_EQ(removed.exit_status, 0) << removed.out;
   EXPECT_EQ(Conf(), before);
   std::vector<std::string> left;
   for (const auto& entry : fs::recursive_directory_iterator(root_)) {
@@ -207,13 +205,13 @@ INSTANTIATE_TEST_SUITE_P(Configurations, UninstallTest,
                          });
 
 TEST_F(InstallScriptTest, HelpPrintsOnlyTheUsage) {
-  const CommandResult help =
-      RunCommand({"bash", (kSourceDir / "scripts/install.sh").string(), "--help"});
+  const ProgramRun help =
+      RunProgram({"bash", (kSourceDir / "scripts/install.sh").string(), "--help"}, MergedOutput());
   ASSERT_EQ(help.exit_status, 0);
-  EXPECT_EQ(help.output.rfind("Usage: scripts/install.sh ", 0), 0u) << help.output;
+  EXPECT_EQ(help.out.rfind("Usage: scripts/install.sh ", 0), 0u) << help.out;
   // Every line is one of the script's comment lines, without its "# ".
-  const std::string script = ReadFile(kSourceDir / "scripts/install.sh");
-  std::istringstream lines(help.output);
+  const std::string script = testsupport::ReadFile(kSourceDir / "scripts/install.sh").value_or("");
+  std::istringstream lines(help.out);
   std::string line;
   while (std::getline(lines, line)) {
     EXPECT_NE(script.find("\n# " + line + "\n"), std::string::npos) << line;

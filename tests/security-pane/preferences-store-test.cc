@@ -10,11 +10,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "platform/cf/cf.h"
 #include "security-pane/preferences-store.h"
+#include "tests/support/file-text.h"
+#include "tests/support/temp-folder.h"
 
 namespace {
 
@@ -41,24 +42,16 @@ bool Set(const std::string& key, const std::string& value) {
 class PreferencesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = fs::path(::testing::TempDir()) / ("vq-prefs-" + std::to_string(getpid()));
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
+    ASSERT_TRUE(temp_.ok()) << temp_.error();
+    folder_ = temp_.path();
     path_ = (folder_ / "orvane.printers.T4410.plist").string();
     setenv("VQ_T4410_PREFERENCES", path_.c_str(), 1);
   }
-  void TearDown() override {
-    unsetenv("VQ_T4410_PREFERENCES");
-    fs::remove_all(folder_);
-  }
+  void TearDown() override { unsetenv("VQ_T4410_PREFERENCES"); }
   void Write(const std::string& text) const { std::ofstream(path_) << text; }
-  std::string Read() const {
-    std::ifstream in(path_);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
+  std::string Read() const { return vq::testsupport::ReadFile(path_).value_or(""); }
 
+  vq::testsupport::TempFolder temp_{"vq-prefs", ::testing::TempDir()};
   fs::path folder_;
   std::string path_;
 };

@@ -18,13 +18,17 @@
 
 #include "tests/e2e/cups/cupsd-sandbox.h"
 #include "tests/e2e/cups/ipp-job.h"
-#include "tests/e2e/cups/run-command.h"
 #include "tests/e2e/cups/shared-queue.h"
+#include "tests/support/file-text.h"
+#include "tests/support/run-program.h"
 
 namespace vq::e2e {
 namespace {
 
 namespace fs = std::filesystem;
+using testsupport::MergedOutput;
+using testsupport::ProgramRun;
+using testsupport::RunProgram;
 
 const fs::path kDataDir = CupsTestDataDir();
 const fs::path kDocument = kDataDir / "two-pages.ps";
@@ -77,8 +81,8 @@ class CupsQueueTest : public ::testing::Test {
                                    "printer-op-policy=orvane-t4410"}}) {
       std::vector<std::string> argv = {"lpadmin", "-h", SharedQueues::sandbox()->server()};
       argv.insert(argv.end(), settings.begin(), settings.end());
-      const CommandResult set = RunCommand(argv);
-      if (set.exit_status != 0) setup_error_ += "lpadmin failed:\n" + set.output;
+      const ProgramRun set = RunProgram(argv, MergedOutput());
+      if (set.exit_status != 0) setup_error_ += "lpadmin failed:\n" + set.out;
     }
   }
 
@@ -96,13 +100,13 @@ class CupsQueueTest : public ::testing::Test {
     }
     argv.insert(argv.end(), lp_args.begin(), lp_args.end());
     argv.push_back(kDocument.string());
-    const CommandResult submitted = RunCommand(argv);
+    const ProgramRun submitted = RunProgram(argv, MergedOutput());
     const std::string prefix = "request id is " + std::string(queue) + "-";
-    const std::size_t at = submitted.output.find(prefix);
-    EXPECT_EQ(submitted.exit_status, 0) << submitted.output;
-    EXPECT_NE(at, std::string::npos) << submitted.output;
+    const std::size_t at = submitted.out.find(prefix);
+    EXPECT_EQ(submitted.exit_status, 0) << submitted.out;
+    EXPECT_NE(at, std::string::npos) << submitted.out;
     if (submitted.exit_status != 0 || at == std::string::npos) return 0;
-    return std::atoi(submitted.output.c_str() + at + prefix.size());
+    return std::atoi(submitted.out.c_str() + at + prefix.size());
   }
 
   // Submits a job and returns the bytes its backend received (empty, with a failure, if none).
@@ -249,16 +253,17 @@ TEST_F(CupsQueueTest, NUpPageBordersFromPstopsAreMovedInwardByOneOverScale) {
   const std::string stream = Print("Two up", {"number-up=2", "page-border=single"});
 
   // What pstops writes for this layout on its own, run directly on the same document.
-  const CommandResult serverbin = RunCommand({"cups-config", "--serverbin"});
+  const ProgramRun serverbin = RunProgram({"cups-config", "--serverbin"}, MergedOutput());
   ASSERT_EQ(serverbin.exit_status, 0);
   const std::string pstops =
-      serverbin.output.substr(0, serverbin.output.find_last_not_of("\n") + 1) + "/filter/pstops";
-  const CommandResult direct =
-      RunCommand({"env", std::string("PPD=") + VQ_T4410_PPD_PATH, pstops, "1", "user", "Two up",
-                  "1", "number-up=2 page-border=single", kDocument.string()});
-  ASSERT_EQ(direct.exit_status, 0) << direct.output;
-  const std::vector<Frame> frames = FramesOf(direct.output);
-  ASSERT_FALSE(frames.empty()) << direct.output;
+      serverbin.out.substr(0, serverbin.out.find_last_not_of("\n") + 1) + "/filter/pstops";
+  const ProgramRun direct =
+      RunProgram({"env", std::string("PPD=") + VQ_T4410_PPD_PATH, pstops, "1", "user", "Two up",
+                  "1", "number-up=2 page-border=single", kDocument.string()},
+                 MergedOutput());
+  ASSERT_EQ(direct.exit_status, 0) << direct.out;
+  const std::vector<Frame> frames = FramesOf(direct.out);
+  ASSERT_FALSE(frames.empty()) << direct.out;
 
   std::vector<std::string> expected;
   for (const Frame& f : frames) {
@@ -279,7 +284,8 @@ TEST_F(CupsQueueTest, PstopsRunsBeforeVQFilter) {
   const std::string stream = Print("Order", {}, &id);
   // pstops writes the PPD's setup code into the document; the test document has none.
   EXPECT_NE(stream.find("%%BeginFeature: *PageSize A4"), std::string::npos);
-  const std::string log = ReadFile(SharedQueues::sandbox()->dir() / "log" / "error_log");
+  const std::string log =
+      testsupport::ReadFile(SharedQueues::sandbox()->dir() / "log" / "error_log").value_or("");
   const std::string job = "[Job " + std::to_string(id) + "] Started filter ";
   const std::size_t pstops =
       log.find(job + (SharedQueues::sandbox()->dir() / "bin" / "filter" / "pstops").string());
@@ -405,11 +411,11 @@ ForgedRead ReadAsOwner(std::string_view queue, int job_id, Via via) {
                    "/printers/" + std::string(queue),
                requests.string()});
   ForgedRead read;
-  const CommandResult run = RunCommand(argv);
-  read.output = run.output;
+  const ProgramRun run = RunProgram(argv, MergedOutput());
+  read.output = run.out;
   read.answered = run.exit_status == 0;
-  const std::size_t jobs = std::min(run.output.find("Get-Jobs "), run.output.size());
-  const std::string first = run.output.substr(0, jobs), second = run.output.substr(jobs);
+  const std::size_t jobs = std::min(run.out.find("Get-Jobs "), run.out.size());
+  const std::string first = run.out.substr(0, jobs), second = run.out.substr(jobs);
   for (const std::string& name : kCredentialNames) {
     if (first.find(name + " (") != std::string::npos) read.job_attributes.push_back(name);
     if (second.find(name + " (") != std::string::npos) read.all_jobs.push_back(name);
@@ -449,10 +455,11 @@ TEST_F(CupsQueueTest, ForgedOwnerNameGetsNoCredentialsOnAT4410Queue) {
   EXPECT_EQ(waiting.all_jobs, std::vector<std::string>{}) << waiting.output;
 
   for (int job : {id, control}) {
-    const CommandResult released =
-        RunCommand({"lp", "-h", SharedQueues::sandbox()->server(), "-U", std::string(kOwner), "-i",
-                    std::to_string(job), "-H", "resume"});
-    ASSERT_EQ(released.exit_status, 0) << released.output;
+    const ProgramRun released =
+        RunProgram({"lp", "-h", SharedQueues::sandbox()->server(), "-U", std::string(kOwner), "-i",
+                    std::to_string(job), "-H", "resume"},
+                   MergedOutput());
+    ASSERT_EQ(released.exit_status, 0) << released.out;
   }
   // The job reached the printer with its keys: they were there to be kept private.
   const std::string stream = SharedQueues::ReceivedOnSocket(id);

@@ -13,19 +13,21 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string_view>
 #include <system_error>
 #include <thread>
 #include <vector>
 
-#include "tests/e2e/cups/run-command.h"
+#include "tests/support/file-text.h"
+#include "tests/support/run-program.h"
 
 namespace vq::e2e {
 namespace {
 
 namespace fs = std::filesystem;
+using testsupport::MergedOutput;
+using testsupport::ProgramRun;
+using testsupport::RunProgram;
 
 using namespace std::chrono_literals;
 
@@ -47,31 +49,26 @@ int FreeLoopbackPort() {
   return port;
 }
 
-// A new folder under /tmp rather than TMPDIR: filters run as lp, which must be able to reach it,
-// and a TMPDIR inside a private home folder would stop them.
-std::filesystem::path MakeTempFolder() {
-  std::string pattern = "/tmp/vq-cupsd-XXXXXX";
-  if (mkdtemp(pattern.data()) == nullptr) return {};
-  return pattern;
-}
-
 }  // namespace
 
 CupsdSandbox::~CupsdSandbox() {
-  Stop();
-  if (!dir_.empty() && !keep_folder_) {
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
+  Stop();  // before the folder goes with folder_
+}
+
+void CupsdSandbox::KeepFolder() {
+  if (folder_) folder_->Keep();
 }
 
 bool CupsdSandbox::Start(const std::filesystem::path& filter, const std::filesystem::path& backend,
                          std::string& error) {
-  dir_ = MakeTempFolder();
-  if (dir_.empty()) {
-    error = "cannot make a temporary folder";
+  // A new folder under /tmp rather than TMPDIR: filters run as lp, which must be able to reach
+  // it, and a TMPDIR inside a private home folder would stop them.
+  folder_.emplace("vq-cupsd", "/tmp");
+  if (!folder_->ok()) {
+    error = folder_->error();
     return false;
   }
+  dir_ = folder_->path();
   const std::filesystem::path script =
       std::filesystem::path(VQ_SOURCE_DIR) / "scripts" / "cupsd-sandbox.sh";
   const std::string log = (dir_ / "sandbox.log").string();
@@ -131,10 +128,10 @@ bool CupsdSandbox::Start(const std::filesystem::path& filter, const std::filesys
     const auto deadline = std::chrono::steady_clock::now() + 15s;
     bool port_taken = false;
     while (Running() && !port_taken && std::chrono::steady_clock::now() < deadline) {
-      const CommandResult status = RunCommand({"lpstat", "-h", server(), "-r"});
+      const ProgramRun status = RunProgram({"lpstat", "-h", server(), "-r"}, MergedOutput());
       port_taken = ErrorLog().find("Unable to open listen socket") != std::string::npos;
-      if (!port_taken && status.output.find("is running") != std::string::npos &&
-          status.output.find("not running") == std::string::npos) {
+      if (!port_taken && status.out.find("is running") != std::string::npos &&
+          status.out.find("not running") == std::string::npos) {
         return true;
       }
       std::this_thread::sleep_for(50ms);
@@ -143,11 +140,8 @@ bool CupsdSandbox::Start(const std::filesystem::path& filter, const std::filesys
     Stop();
     if (!exited && !port_taken) break;  // it ran but never answered: another try would not help
   }
-  std::ifstream in(log);
-  std::stringstream text;
-  text << in.rdbuf();
-  error = "the scheduler did not come up on port " + std::to_string(port_) + "\n" + text.str() +
-          ErrorLogTail();
+  error = "the scheduler did not come up on port " + std::to_string(port_) + "\n" +
+          testsupport::ReadFile(log).value_or("") + ErrorLogTail();
   return false;
 }
 
@@ -229,10 +223,7 @@ std::string CupsdSandbox::server() const {
 }
 
 std::string CupsdSandbox::ErrorLog() const {
-  std::ifstream in(dir_ / "log" / "error_log", std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
+  return testsupport::ReadFile(dir_ / "log" / "error_log").value_or("");
 }
 
 std::string CupsdSandbox::ErrorLogTail(std::size_t max_bytes) const {

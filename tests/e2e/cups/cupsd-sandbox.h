@@ -6,7 +6,10 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
+
+#include "tests/support/temp-folder.h"
 
 namespace vq::e2e {
 
@@ -37,7 +40,7 @@ class CupsdSandbox {
   void SetLeakSuppressions(const std::filesystem::path& file) { leak_suppressions_ = file; }
 
   // Keeps the folder (for a look after a failed test) instead of deleting it.
-  void KeepFolder() { keep_folder_ = true; }
+  void KeepFolder();
 
   // The scheduler's error log, and its end for failure messages.
   std::string ErrorLog() const;
@@ -53,7 +56,7 @@ class CupsdSandbox {
   pid_t pid_ = -1;
   pid_t watchdog_pid_ = -1;
   int watchdog_fd_ = -1;
-  bool keep_folder_ = false;
+  std::optional<testsupport::TempFolder> folder_;  // dir_, made by Start
   std::filesystem::path leak_suppressions_;
 };
 

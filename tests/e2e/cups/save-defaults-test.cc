@@ -16,13 +16,17 @@
 #include <vector>
 
 #include "tests/e2e/cups/cupsd-sandbox.h"
-#include "tests/e2e/cups/run-command.h"
 #include "tests/e2e/cups/shared-queue.h"
+#include "tests/support/file-text.h"
+#include "tests/support/run-program.h"
 
 namespace vq::e2e {
 namespace {
 
 namespace fs = std::filesystem;
+using testsupport::MergedOutput;
+using testsupport::ProgramRun;
+using testsupport::RunProgram;
 
 constexpr std::string_view kQueue = "T4410";
 
@@ -61,11 +65,11 @@ class SaveDefaultsTest : public ::testing::Test {
             "CUPS_SERVERROOT=" + client_root_.string()};
   }
 
-  CommandResult SaveDefaults(const std::vector<std::string>& args) const {
+  ProgramRun SaveDefaults(const std::vector<std::string>& args) const {
     std::vector<std::string> argv = Env();
     argv.push_back(VQ_VQDIALOG_PATH);
     argv.insert(argv.end(), args.begin(), args.end());
-    return RunCommand(argv);
+    return RunProgram(argv, MergedOutput());
   }
 
   // Prints the test document with a plain lp and returns the bytes the printer received.
@@ -73,12 +77,12 @@ class SaveDefaultsTest : public ::testing::Test {
     std::vector<std::string> argv = Env();
     argv.insert(argv.end(),
                 {"lp", "-d", destination, (CupsTestDataDir() / "two-pages.ps").string()});
-    const CommandResult printed = RunCommand(argv);
-    EXPECT_EQ(printed.exit_status, 0) << printed.output;
+    const ProgramRun printed = RunProgram(argv, MergedOutput());
+    EXPECT_EQ(printed.exit_status, 0) << printed.out;
     const std::string prefix = "request id is " + std::string(kQueue) + "-";
-    const std::size_t at = printed.output.find(prefix);
+    const std::size_t at = printed.out.find(prefix);
     if (at == std::string::npos) return {};
-    return SharedQueues::Received(std::atoi(printed.output.c_str() + at + prefix.size()));
+    return SharedQueues::Received(std::atoi(printed.out.c_str() + at + prefix.size()));
   }
 
   fs::path Lpoptions() const { return home_ / ".cups" / "lpoptions"; }
@@ -100,11 +104,11 @@ TEST_F(SaveDefaultsTest, PlainLpPrintsWithTheSavedChoices) {
   std::vector<std::string> args = kSecureChoices;
   args.insert(args.end(), {"save-defaults", "--queue", std::string(kQueue), "--server",
                            SharedQueues::sandbox()->server()});
-  const CommandResult saved = SaveDefaults(args);
-  ASSERT_EQ(saved.exit_status, 0) << saved.output;
+  const ProgramRun saved = SaveDefaults(args);
+  ASSERT_EQ(saved.exit_status, 0) << saved.out;
 
   EXPECT_EQ(ModeOf(Lpoptions()), fs::perms(0600));
-  const std::string file = ReadFile(Lpoptions());
+  const std::string file = testsupport::ReadFile(Lpoptions()).value_or("");
   // The user's own defaults, the other server's queue and the default destination stay.
   for (const std::string kept :
        {"number-up=2", "page-border=double", "Dest T4410/proof", "Default Elsewhere media=a5",
@@ -128,13 +132,13 @@ TEST_F(SaveDefaultsTest, ALaterSaveReplacesTheEarlierOne) {
   std::vector<std::string> first = kSecureChoices;
   first.insert(first.end(), {"save-defaults", "--queue", std::string(kQueue)});
   ASSERT_EQ(SaveDefaults(first).exit_status, 0);
-  ASSERT_NE(ReadFile(Lpoptions()).find("secureKey="), std::string::npos);
+  ASSERT_NE(testsupport::ReadFile(Lpoptions()).value_or("").find("secureKey="), std::string::npos);
 
-  const CommandResult second =
+  const ProgramRun second =
       SaveDefaults({"--choose", "PrintModeT4410=Spool", "--choose", "TextScreen=2Line",
                     "save-defaults", "--queue", std::string(kQueue)});
-  ASSERT_EQ(second.exit_status, 0) << second.output;
-  const std::string file = ReadFile(Lpoptions());
+  ASSERT_EQ(second.exit_status, 0) << second.out;
+  const std::string file = testsupport::ReadFile(Lpoptions()).value_or("");
   EXPECT_EQ(file.find("secureKey="), std::string::npos) << file;
   EXPECT_EQ(file.find("userName="), std::string::npos) << file;
   EXPECT_EQ(ModeOf(Lpoptions()), fs::perms(0600));
@@ -147,43 +151,44 @@ TEST_F(SaveDefaultsTest, ALaterSaveReplacesTheEarlierOne) {
 }
 
 TEST_F(SaveDefaultsTest, AnInstanceKeepsItsOwnDefaults) {
-  const CommandResult saved = SaveDefaults({"--choose", "PrintModeT4410=HoldPrint", "save-defaults",
-                                            "--queue", std::string(kQueue) + "/draft"});
-  ASSERT_EQ(saved.exit_status, 0) << saved.output;
-  EXPECT_NE(ReadFile(Lpoptions()).find("Dest T4410/draft "), std::string::npos);
+  const ProgramRun saved = SaveDefaults({"--choose", "PrintModeT4410=HoldPrint", "save-defaults",
+                                         "--queue", std::string(kQueue) + "/draft"});
+  ASSERT_EQ(saved.exit_status, 0) << saved.out;
+  EXPECT_NE(testsupport::ReadFile(Lpoptions()).value_or("").find("Dest T4410/draft "),
+            std::string::npos);
   EXPECT_NE(PlainLp(std::string(kQueue) + "/draft").find("@PJL SET HOLD = VQHOLDANDPRINT\n"),
             std::string::npos);
   EXPECT_NE(PlainLp(std::string(kQueue)).find("@PJL SET HOLD = OFF\n"), std::string::npos);
 }
 
 TEST_F(SaveDefaultsTest, RefusalsSayWhy) {
-  const CommandResult missing = SaveDefaults({"save-defaults", "--queue", "NoSuchQueue"});
+  const ProgramRun missing = SaveDefaults({"save-defaults", "--queue", "NoSuchQueue"});
   EXPECT_EQ(missing.exit_status, 1);
-  EXPECT_NE(missing.output.find("vqdialog: no queue NoSuchQueue on the CUPS server"),
+  EXPECT_NE(missing.out.find("vqdialog: no queue NoSuchQueue on the CUPS server"),
             std::string::npos)
-      << missing.output;
-  const CommandResult usage = SaveDefaults({"save-defaults"});
+      << missing.out;
+  const ProgramRun usage = SaveDefaults({"save-defaults"});
   EXPECT_EQ(usage.exit_status, 2);
-  EXPECT_NE(usage.output.find("save-defaults needs --queue"), std::string::npos) << usage.output;
+  EXPECT_NE(usage.out.find("save-defaults needs --queue"), std::string::npos) << usage.out;
 }
 
 // As root, --system writes the defaults of every user, readable by all; a job key is refused.
 TEST_F(SaveDefaultsTest, SystemDefaultsServeEveryUserAndTakeNoPassword) {
   if (geteuid() != 0) GTEST_SKIP() << "the system-wide defaults need root";
-  const CommandResult secret = [&] {
+  const ProgramRun secret = [&] {
     std::vector<std::string> args = kSecureChoices;
     args.insert(args.end(), {"save-defaults", "--system", "--queue", std::string(kQueue)});
     return SaveDefaults(args);
   }();
   EXPECT_EQ(secret.exit_status, 1);
-  EXPECT_NE(secret.output.find("cannot hold a password (orvane.printers.T4410.secureKey)"),
+  EXPECT_NE(secret.out.find("cannot hold a password (orvane.printers.T4410.secureKey)"),
             std::string::npos)
-      << secret.output;
+      << secret.out;
   EXPECT_FALSE(fs::exists(client_root_ / "lpoptions"));
 
-  const CommandResult saved = SaveDefaults({"--choose", "PrintModeT4410=Spool", "save-defaults",
-                                            "--system", "--queue", std::string(kQueue)});
-  ASSERT_EQ(saved.exit_status, 0) << saved.output;
+  const ProgramRun saved = SaveDefaults({"--choose", "PrintModeT4410=Spool", "save-defaults",
+                                         "--system", "--queue", std::string(kQueue)});
+  ASSERT_EQ(saved.exit_status, 0) << saved.out;
   EXPECT_EQ(ModeOf(client_root_ / "lpoptions"), fs::perms(0644));
   EXPECT_FALSE(fs::exists(Lpoptions()));
   EXPECT_NE(PlainLp(std::string(kQueue)).find("@PJL SET SPOOL = ON\n"), std::string::npos);

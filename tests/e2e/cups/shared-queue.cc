@@ -7,17 +7,19 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 #include "tests/e2e/cups/ipp-job.h"
-#include "tests/e2e/cups/run-command.h"
+#include "tests/support/file-text.h"
+#include "tests/support/run-program.h"
 
 namespace vq::e2e {
 namespace {
 
 namespace fs = std::filesystem;
+using testsupport::MergedOutput;
+using testsupport::ProgramRun;
+using testsupport::RunProgram;
 
 std::unique_ptr<CupsdSandbox> shared_sandbox;
 std::string start_error;
@@ -48,13 +50,6 @@ fs::path CupsTestDataDir() {
   return fs::path(VQ_SOURCE_DIR) / "tests" / "e2e" / "cups" / "data";
 }
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 bool SharedQueues::Start(const std::vector<std::string>& queues, std::string& error) {
   if (!started) {
     started = true;
@@ -67,10 +62,11 @@ bool SharedQueues::Start(const std::vector<std::string>& queues, std::string& er
         if (chown(OutputDir().c_str(), lp->pw_uid, lp->pw_gid) != 0) start_error = "chown failed";
       }
       for (const std::string& queue : queues) {
-        const CommandResult added =
-            RunCommand({"lpadmin", "-h", shared_sandbox->server(), "-p", queue, "-E", "-v",
-                        "vqfile:" + OutputDir().string(), "-P", VQ_T4410_PPD_PATH});
-        if (added.exit_status != 0) start_error += "lpadmin failed:\n" + added.output;
+        const ProgramRun added =
+            RunProgram({"lpadmin", "-h", shared_sandbox->server(), "-p", queue, "-E", "-v",
+                        "vqfile:" + OutputDir().string(), "-P", VQ_T4410_PPD_PATH},
+                       MergedOutput());
+        if (added.exit_status != 0) start_error += "lpadmin failed:\n" + added.out;
       }
     }
   }
@@ -87,7 +83,8 @@ std::string SharedQueues::Received(int job_id) {
   const int state = WaitForJobEnd(shared_sandbox->port(), job_id, 30);
   EXPECT_EQ(state, IPP_JSTATE_COMPLETED) << "job " << job_id << "\n"
                                          << shared_sandbox->ErrorLogTail();
-  return ReadFile(OutputDir() / ("job-" + std::to_string(job_id) + ".prn"));
+  return testsupport::ReadFile(OutputDir() / ("job-" + std::to_string(job_id) + ".prn"))
+      .value_or("");
 }
 
 std::string SharedQueues::ReceivedOnSocket(int job_id) {
@@ -95,7 +92,8 @@ std::string SharedQueues::ReceivedOnSocket(int job_id) {
   const int state = WaitForJobEndOnSocket(shared_sandbox->socket_path(), job_id, 30);
   EXPECT_EQ(state, IPP_JSTATE_COMPLETED) << "job " << job_id << "\n"
                                          << shared_sandbox->ErrorLogTail();
-  return ReadFile(OutputDir() / ("job-" + std::to_string(job_id) + ".prn"));
+  return testsupport::ReadFile(OutputDir() / ("job-" + std::to_string(job_id) + ".prn"))
+      .value_or("");
 }
 
 }  // namespace vq::e2e

@@ -32,7 +32,4 @@ class SharedQueues {
   static std::string ReceivedOnSocket(int job_id);
 };
 
-// Reads a whole file; empty when it can't be read.
-std::string ReadFile(const std::filesystem::path& path);
-
 }  // namespace vq::e2e

@@ -19,14 +19,18 @@
 
 #include "tests/e2e/cups/cupsd-sandbox.h"
 #include "tests/e2e/cups/ipp-job.h"
-#include "tests/e2e/cups/run-command.h"
 #include "tests/e2e/cups/shared-queue.h"
 #include "tests/e2e/support/envelope-oracle.h"
+#include "tests/support/file-text.h"
+#include "tests/support/run-program.h"
 
 namespace vq::e2e {
 namespace {
 
 namespace fs = std::filesystem;
+using testsupport::MergedOutput;
+using testsupport::ProgramRun;
+using testsupport::RunProgram;
 
 constexpr std::string_view kQueue = "T4410";
 // Key material of the test's own, other than the built-in material, which the filter must use;
@@ -103,14 +107,15 @@ class StandardAttributesTest : public ::testing::Test {
     }
     out << "  FILE $filename\n  STATUS successful-ok\n  DISPLAY job-id\n}\n";
     out.close();
-    const CommandResult sent = RunCommand(
+    const ProgramRun sent = RunProgram(
         {"ipptool", "-T", "10", "-t", "-f", (CupsTestDataDir() / "two-pages.ps").string(),
          "ipp://" + SharedQueues::sandbox()->server() + "/printers/" + std::string(kQueue),
-         test.string()});
-    EXPECT_EQ(sent.exit_status, 0) << sent.output;
-    const std::size_t at = sent.output.find("job-id (integer) = ");
+         test.string()},
+        MergedOutput());
+    EXPECT_EQ(sent.exit_status, 0) << sent.out;
+    const std::size_t at = sent.out.find("job-id (integer) = ");
     if (sent.exit_status != 0 || at == std::string::npos) return 0;
-    return std::atoi(sent.output.c_str() + at + 19);
+    return std::atoi(sent.out.c_str() + at + 19);
   }
 
   static std::string setup_error_;
@@ -122,16 +127,17 @@ const Attribute kPin{"octetString", "job-password", "8642"};
 const Attribute kNoEncryption{"keyword", "job-password-encryption", "none"};
 
 TEST_F(StandardAttributesTest, QueueAdvertisesTheThreeAttributes) {
-  const CommandResult asked =
-      RunCommand({"ipptool", "-T", "10", "-tv",
+  const ProgramRun asked =
+      RunProgram({"ipptool", "-T", "10", "-tv",
                   "ipp://" + SharedQueues::sandbox()->server() + "/printers/" + std::string(kQueue),
-                  "get-printer-attributes.test"});
-  ASSERT_EQ(asked.exit_status, 0) << asked.output;
+                  "get-printer-attributes.test"},
+                 MergedOutput());
+  ASSERT_EQ(asked.exit_status, 0) << asked.out;
   for (const std::string line : {"job-password-supported (integer) = 8",
                                  "job-password-encryption-supported (keyword) = none",
                                  "job-account-id-supported (boolean) = true",
                                  "job-accounting-user-id-supported (boolean) = true"}) {
-    EXPECT_NE(asked.output.find(line), std::string::npos) << line;
+    EXPECT_NE(asked.out.find(line), std::string::npos) << line;
   }
 }
 
@@ -199,9 +205,10 @@ TEST_P(RefusedValueTest, StopsTheJobWithTheFiltersMessage) {
   const int state = WaitForJobEnd(SharedQueues::sandbox()->port(), id, 30);
   EXPECT_NE(state, IPP_JSTATE_COMPLETED);
   // The backend may have opened its file; no byte reached it.
-  EXPECT_EQ(
-      ReadFile(SharedQueues::sandbox()->dir() / "out" / ("job-" + std::to_string(id) + ".prn")),
-      "");
+  EXPECT_EQ(testsupport::ReadFile(SharedQueues::sandbox()->dir() / "out" /
+                                  ("job-" + std::to_string(id) + ".prn"))
+                .value_or(""),
+            "");
   const std::string log = SharedQueues::sandbox()->ErrorLog();
   EXPECT_NE(log.find("[Job " + std::to_string(id) + "] " + GetParam().message), std::string::npos)
       << SharedQueues::sandbox()->ErrorLogTail();

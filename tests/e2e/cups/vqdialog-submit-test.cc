@@ -22,15 +22,19 @@
 
 #include "tests/e2e/cups/cupsd-sandbox.h"
 #include "tests/e2e/cups/ipp-job.h"
-#include "tests/e2e/cups/run-command.h"
 #include "tests/e2e/cups/shared-queue.h"
 #include "tests/e2e/support/envelope-oracle.h"
 #include "tests/e2e/support/pjl-lines.h"
+#include "tests/support/run-program.h"
+#include "tests/support/temp-folder.h"
 
 namespace vq::e2e {
 namespace {
 
 namespace fs = std::filesystem;
+using testsupport::MergedOutput;
+using testsupport::ProgramRun;
+using testsupport::RunProgram;
 using vq::e2e::PjlLineValue;
 using vq::e2e::TestKeyMaterial;
 
@@ -72,18 +76,19 @@ class VqdialogSubmitTest : public ::testing::Test {
     if (!SharedQueues::Start({std::string(kQueue), std::string(kClosedQueue)}, setup_error_)) {
       return;
     }
-    const CommandResult rejected = RunCommand(
-        {"cupsreject", "-h", SharedQueues::sandbox()->server(), std::string(kClosedQueue)});
-    if (rejected.exit_status != 0) setup_error_ += "cupsreject failed:\n" + rejected.output;
+    const ProgramRun rejected = RunProgram(
+        {"cupsreject", "-h", SharedQueues::sandbox()->server(), std::string(kClosedQueue)},
+        MergedOutput());
+    if (rejected.exit_status != 0) setup_error_ += "cupsreject failed:\n" + rejected.out;
   }
 
   void SetUp() override { ASSERT_TRUE(setup_error_.empty()) << setup_error_; }
 
   // Runs vqdialog with args; its standard output and error come together.
-  static CommandResult Dialog(const std::vector<std::string>& args) {
+  static ProgramRun Dialog(const std::vector<std::string>& args) {
     std::vector<std::string> argv = {VQ_VQDIALOG_PATH};
     argv.insert(argv.end(), args.begin(), args.end());
-    return RunCommand(argv);
+    return RunProgram(argv, MergedOutput());
   }
 
   // Submits the test document through the dialog with args; returns the job id it printed,
@@ -95,10 +100,10 @@ class VqdialogSubmitTest : public ::testing::Test {
           std::string("--server"), SharedQueues::sandbox()->server()}) {
       argv.push_back(word);
     }
-    const CommandResult submitted = Dialog(argv);
-    const int id = std::atoi(submitted.output.c_str());
-    EXPECT_EQ(submitted.exit_status, 0) << submitted.output;
-    EXPECT_EQ(submitted.output, std::to_string(id) + "\n");  // the job id alone
+    const ProgramRun submitted = Dialog(argv);
+    const int id = std::atoi(submitted.out.c_str());
+    EXPECT_EQ(submitted.exit_status, 0) << submitted.out;
+    EXPECT_EQ(submitted.out, std::to_string(id) + "\n");  // the job id alone
     return submitted.exit_status == 0 && id > 0 ? id : 0;
   }
 
@@ -177,9 +182,9 @@ TEST_F(VqdialogSubmitTest, EveryOptionReachesTheFilterWithItsText) {
                                          "Budget \"final\", 2027 \\ v2"};
   std::vector<std::string> options_args = args;
   options_args.push_back("options");
-  const CommandResult printed = Dialog(options_args);
-  ASSERT_EQ(printed.exit_status, 0) << printed.output;
-  const std::map<std::string, std::string> expected = ParseOptions(printed.output);
+  const ProgramRun printed = Dialog(options_args);
+  ASSERT_EQ(printed.exit_status, 0) << printed.out;
+  const std::map<std::string, std::string> expected = ParseOptions(printed.out);
   ASSERT_EQ(expected.at("VQJobNote"), "Draft \"B\", 007 \\ it's final");
   ASSERT_EQ(expected.at("Offset"), "True");
 
@@ -203,9 +208,9 @@ TEST_F(VqdialogSubmitTest, EveryOptionReachesTheFilterWithItsText) {
 // and the test opens what the backend received with OpenSSL.
 TEST_F(VqdialogSubmitTest, TypedSecurityFieldsReachTheBackend) {
   const TestKeyMaterial material(4410);
-  char pattern[] = "/tmp/vq-submit-keys-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  const fs::path dir = pattern;
+  const testsupport::TempFolder folder("vq-submit-keys", "/tmp");
+  ASSERT_TRUE(folder.ok()) << folder.error();
+  const fs::path dir = folder.path();
   ASSERT_TRUE(material.WriteFile(dir / "KeyMaterial.plist"));
   setenv("VQ_T4410_KEY_MATERIAL", (dir / "KeyMaterial.plist").c_str(), 1);
   setenv("VQ_T4410_PREFERENCES", (dir / "preferences.plist").c_str(), 1);
@@ -221,7 +226,6 @@ TEST_F(VqdialogSubmitTest, TypedSecurityFieldsReachTheBackend) {
                          "--type",      "sectionKey=Acct-42"});
   unsetenv("VQ_T4410_KEY_MATERIAL");
   unsetenv("VQ_T4410_PREFERENCES");
-  fs::remove_all(dir);
   const std::string stream = Received(id);
 
   EXPECT_EQ(PjlLineValue(stream, "@PJL SET HOLD = "), "VQHOLD") << stream.substr(0, 800);
@@ -256,15 +260,15 @@ class RefusalTest : public VqdialogSubmitTest, public ::testing::WithParamInterf
 TEST_P(RefusalTest, IsReportedWithStatusOne) {
   const std::string server =
       GetParam().sandbox_server ? SharedQueues::sandbox()->server() : "127.0.0.1:1";
-  const CommandResult run =
+  const ProgramRun run =
       Dialog({"submit", kDocument.string(), "--queue", GetParam().queue, "--server", server});
   std::string message = GetParam().message;
   if (const std::size_t at = message.find("SERVER"); at != std::string::npos) {
     message.replace(at, 6, server);
   }
-  EXPECT_EQ(run.exit_status, 1) << run.output;
-  EXPECT_EQ(run.output.rfind(message, 0), 0u) << run.output;
-  EXPECT_EQ(run.output.find('\n'), run.output.size() - 1) << run.output;  // one line
+  EXPECT_EQ(run.exit_status, 1) << run.out;
+  EXPECT_EQ(run.out.rfind(message, 0), 0u) << run.out;
+  EXPECT_EQ(run.out.find('\n'), run.out.size() - 1) << run.out;  // one line
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -279,15 +283,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A job whose document the scheduler refuses (an empty file) is cancelled, not left waiting.
 TEST_F(VqdialogSubmitTest, RefusedDocumentCancelsItsJob) {
-  const CommandResult run =
+  const ProgramRun run =
       Dialog({"submit", (kDataDir / "empty.ps").string(), "--queue", std::string(kQueue),
               "--server", SharedQueues::sandbox()->server()});
   const std::string prefix = "vqdialog: the queue T4410 on " + SharedQueues::sandbox()->server() +
                              " refused the document of job ";
-  ASSERT_EQ(run.exit_status, 1) << run.output;
-  ASSERT_EQ(run.output.rfind(prefix, 0), 0u) << run.output;
-  const int id = std::atoi(run.output.c_str() + prefix.size());
-  EXPECT_NE(run.output.find(" (job cancelled): "), std::string::npos) << run.output;
+  ASSERT_EQ(run.exit_status, 1) << run.out;
+  ASSERT_EQ(run.out.rfind(prefix, 0), 0u) << run.out;
+  const int id = std::atoi(run.out.c_str() + prefix.size());
+  EXPECT_NE(run.out.find(" (job cancelled): "), std::string::npos) << run.out;
   EXPECT_EQ(WaitForJobEnd(SharedQueues::sandbox()->port(), id, 10), IPP_JSTATE_CANCELED)
       << "job " << id;
 }
@@ -305,9 +309,9 @@ TEST(VqdialogSubmitCommandLine, MalformedLinesAreRefused) {
   for (const auto& line : lines) {
     std::vector<std::string> argv = {VQ_VQDIALOG_PATH};
     argv.insert(argv.end(), line.begin(), line.end());
-    const CommandResult run = RunCommand(argv);
-    EXPECT_EQ(run.exit_status, 2) << line[line.size() - 1] << "\n" << run.output;
-    EXPECT_EQ(run.output.rfind("vqdialog: ", 0), 0u) << run.output;
+    const ProgramRun run = RunProgram(argv, MergedOutput());
+    EXPECT_EQ(run.exit_status, 2) << line[line.size() - 1] << "\n" << run.out;
+    EXPECT_EQ(run.out.rfind("vqdialog: ", 0), 0u) << run.out;
   }
 }
 

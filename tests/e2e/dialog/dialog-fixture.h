@@ -3,20 +3,18 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "host/pane-view.h"
 #include "host/print-dialog.h"
+#include "tests/support/file-text.h"
+#include "tests/support/run-program.h"
+#include "tests/support/temp-folder.h"
 
 namespace vq::host::testing {
 
@@ -24,40 +22,13 @@ inline const std::string kProjectPpd = VQ_TEST_PPD;
 inline const std::string kPlugins = VQ_TEST_PLUGINS;
 inline const std::string kData = VQ_TEST_DATA;
 
-// What a run of the vqdialog program gave.
-struct Outcome {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
+using testsupport::ProgramRun;
 
-// A whole file's bytes; empty when it cannot be read.
-inline std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// Runs the built vqdialog with args, its standard output and error kept in files of dir.
-inline Outcome RunVqdialog(const std::vector<std::string>& args, const std::string& dir) {
-  const std::string out = dir + "/stdout", err = dir + "/stderr";
-  const pid_t pid = fork();
-  if (pid == 0) {
-    if (!std::freopen(out.c_str(), "w", stdout) || !std::freopen(err.c_str(), "w", stderr)) {
-      _exit(127);
-    }
-    std::vector<char*> argv;
-    std::vector<std::string> copy = args;
-    copy.insert(copy.begin(), VQ_TEST_VQDIALOG);
-    for (std::string& arg : copy) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(out), ReadFile(err)};
+// Runs the built vqdialog with args, collecting its standard output and error apart.
+inline ProgramRun RunVqdialog(const std::vector<std::string>& args) {
+  std::vector<std::string> argv = {VQ_TEST_VQDIALOG};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return testsupport::RunProgram(argv);
 }
 
 // The project's PPD changed for a case it does not have, in a temporary file removed with the
@@ -68,29 +39,23 @@ using PpdEdits = std::vector<std::pair<std::string, std::string>>;
 class DerivedPpd {
  public:
   explicit DerivedPpd(const PpdEdits& replacements, const std::string& extra_lines = "") {
-    char pattern[] = "/tmp/vq-derived-XXXXXX.ppd";
-    const int fd = mkstemps(pattern, 4);
-    EXPECT_GE(fd, 0);
-    if (fd >= 0) close(fd);
-    path_ = pattern;
+    EXPECT_TRUE(folder_.ok()) << folder_.error();
+    path_ = folder_.Path("derived.ppd").string();
     std::ifstream in(kProjectPpd);
-    std::ofstream out(path_);
-    std::string line;
+    std::string text, line;
     while (std::getline(in, line)) {
       for (const auto& [from, to] : replacements) {
         if (line.rfind(from, 0) == 0) line = to;
       }
-      out << line << "\n";
+      text += line + "\n";
     }
-    out << extra_lines;
+    EXPECT_TRUE(testsupport::WriteFile(path_, text + extra_lines)) << path_;
   }
-  ~DerivedPpd() { std::remove(path_.c_str()); }
-  DerivedPpd(const DerivedPpd&) = delete;
-  DerivedPpd& operator=(const DerivedPpd&) = delete;
 
   const std::string& path() const { return path_; }
 
  private:
+  testsupport::TempFolder folder_{"vq-derived"};
   std::string path_;
 };
 

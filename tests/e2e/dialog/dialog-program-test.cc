@@ -18,25 +18,26 @@ namespace {
 class DialogProgram : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/vqdialog-test-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
+    ASSERT_TRUE(folder_.ok()) << folder_.error();
+    dir_ = folder_.str();
   }
-  void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
 
-  static std::string Read(const std::string& path) { return ReadFile(path); }
+  static std::string Read(const std::string& path) {
+    return testsupport::ReadFile(path).value_or("");
+  }
 
   // Runs vqdialog with args, capturing its outputs.
-  Outcome Dialog(const std::vector<std::string>& args) { return RunVqdialog(args, dir_); }
+  ProgramRun Dialog(const std::vector<std::string>& args) { return RunVqdialog(args); }
 
+  testsupport::TempFolder folder_{"vqdialog-test"};
   std::string dir_;
 };
 
 TEST_F(DialogProgram, OptionsCommandPrintsTheJobOptions) {
-  const Outcome run = Dialog({"--paper", "A3", "--collate", "off", "--duplex", "short", "--source",
-                              "Tray2", "--choose", "MediaType=Coated", "--choose", "Staple=None",
-                              "--title", "Year plan", "options"});
-  ASSERT_EQ(run.status, 0) << run.err;
+  const ProgramRun run = Dialog({"--paper", "A3", "--collate", "off", "--duplex", "short",
+                                 "--source", "Tray2", "--choose", "MediaType=Coated", "--choose",
+                                 "Staple=None", "--title", "Year plan", "options"});
+  ASSERT_EQ(run.exit_status, 0) << run.err;
   for (const char* expected : {"MediaType=Coated ", "Staple=None ",
                                "PageSize=A3 Collate=False Duplex=DuplexTumble "
                                "InputSlot=Tray2 "
@@ -46,14 +47,14 @@ TEST_F(DialogProgram, OptionsCommandPrintsTheJobOptions) {
 }
 
 TEST_F(DialogProgram, ScalingOntoAPaperPrintsOnIt) {
-  const Outcome run = Dialog({"--paper", "A4", "--scale-to-paper", "US Letter", "options"});
-  ASSERT_EQ(run.status, 0) << run.err;
+  const ProgramRun run = Dialog({"--paper", "A4", "--scale-to-paper", "US Letter", "options"});
+  ASSERT_EQ(run.exit_status, 0) << run.err;
   EXPECT_NE(run.out.find(" PageSize=Letter "), std::string::npos) << run.out;
 }
 
 TEST_F(DialogProgram, ShowListsPanesControlsAndSummaries) {
-  const Outcome text = Dialog({"--choose", "Staple=2Left", "show"});
-  ASSERT_EQ(text.status, 0) << text.err;
+  const ProgramRun text = Dialog({"--choose", "Staple=2Left", "show"});
+  ASSERT_EQ(text.exit_status, 0) << text.err;
   EXPECT_NE(text.out.find("== Paper Setup (orvane.print.pde.T4410.Setup) =="), std::string::npos);
   EXPECT_NE(text.out.find("Staple: pop-up, enabled, Staple=2Left \"2 Staples Left\"\n"),
             std::string::npos)
@@ -61,8 +62,8 @@ TEST_F(DialogProgram, ShowListsPanesControlsAndSummaries) {
   EXPECT_NE(text.out.find("      Transparency \"Transparency\" (disabled)\n"), std::string::npos);
   EXPECT_NE(text.out.find("Summary:\n  Paper Type: Plain\n"), std::string::npos);
 
-  const Outcome json = Dialog({"--json", "--choose", "Staple=2Left", "show"});
-  ASSERT_EQ(json.status, 0) << json.err;
+  const ProgramRun json = Dialog({"--json", "--choose", "Staple=2Left", "show"});
+  ASSERT_EQ(json.exit_status, 0) << json.err;
   // Python's JSON reader, where the machine has one, takes the document as it is.
   if (std::system("command -v python3 >/dev/null 2>&1") == 0) {
     const std::string file = dir_ + "/show.json";
@@ -99,10 +100,10 @@ TEST_F(DialogProgram, ShowGivesAPopUpWithNoItemChosenAsNoChoice) {
   // chosen, and the summary and the job options have nothing for them.
   const DerivedPpd ppd(PpdEdits{{"*DefaultStaple:", "*DefaultStaple: Bogus"},
                                 {"*DefaultMediaType:", "*DefaultMediaType: Bogus"}});
-  const Outcome options = Dialog({"--ppd", ppd.path(), "options"});
-  ASSERT_EQ(options.status, 0) << options.err;
-  const Outcome text = Dialog({"--ppd", ppd.path(), "show"});
-  ASSERT_EQ(text.status, 0) << text.err;
+  const ProgramRun options = Dialog({"--ppd", ppd.path(), "options"});
+  ASSERT_EQ(options.exit_status, 0) << options.err;
+  const ProgramRun text = Dialog({"--ppd", ppd.path(), "show"});
+  ASSERT_EQ(text.exit_status, 0) << text.err;
   for (const std::string keyword : {"Staple", "MediaType"}) {
     EXPECT_EQ(options.out.find(" " + keyword + "="), std::string::npos) << options.out;
     const std::string label = keyword == "Staple" ? "Staple" : "Paper Type";
@@ -122,8 +123,8 @@ TEST_F(DialogProgram, ShowGivesAPopUpWithNoItemChosenAsNoChoice) {
             std::string::npos)
       << text.out;
 
-  const Outcome json = Dialog({"--json", "--ppd", ppd.path(), "show"});
-  ASSERT_EQ(json.status, 0) << json.err;
+  const ProgramRun json = Dialog({"--json", "--ppd", ppd.path(), "show"});
+  ASSERT_EQ(json.exit_status, 0) << json.err;
   const nlohmann::json document = nlohmann::json::parse(json.out, nullptr, false);
   ASSERT_FALSE(document.is_discarded()) << json.out;
   bool shown = false;
@@ -139,8 +140,8 @@ TEST_F(DialogProgram, ShowGivesAPopUpWithNoItemChosenAsNoChoice) {
   // may leave a disabled pop-up at no choice of its own accord), exactly the two pop-ups are
   // added to those with a null current choice; every other pop-up and check box keeps its
   // current keyword and name.
-  const Outcome shipped = Dialog({"--json", "show"});
-  ASSERT_EQ(shipped.status, 0) << shipped.err;
+  const ProgramRun shipped = Dialog({"--json", "show"});
+  ASSERT_EQ(shipped.exit_status, 0) << shipped.err;
   if (std::system("command -v python3 >/dev/null 2>&1") == 0) {
     const std::string file = dir_ + "/show.json", base = dir_ + "/shipped.json";
     std::ofstream(file) << json.out;
@@ -162,22 +163,23 @@ TEST_F(DialogProgram, ShowGivesAPopUpWithNoItemChosenAsNoChoice) {
 
 TEST_F(DialogProgram, SavedSettingsComeBackInTheNextRun) {
   const std::string saved = dir_ + "/preset.plist";
-  const Outcome first = Dialog({"--choose", "MediaType=Coated", "--choose", "TextScreen=2Line",
-                                "--save-settings", saved, "options"});
-  ASSERT_EQ(first.status, 0) << first.err;
+  const ProgramRun first = Dialog({"--choose", "MediaType=Coated", "--choose", "TextScreen=2Line",
+                                   "--save-settings", saved, "options"});
+  ASSERT_EQ(first.exit_status, 0) << first.err;
   const std::string plist = Read(saved);
   EXPECT_NE(plist.find("<plist"), std::string::npos);
   EXPECT_NE(plist.find("<key>TextScreen</key>"), std::string::npos) << plist;
-  const Outcome second = Dialog({"--settings", saved, "options"});
-  ASSERT_EQ(second.status, 0) << second.err;
+  const ProgramRun second = Dialog({"--settings", saved, "options"});
+  ASSERT_EQ(second.exit_status, 0) << second.err;
   EXPECT_EQ(second.out, first.out);
   EXPECT_NE(second.out.find("TextScreen=2Line"), std::string::npos);
 
   // A saved choice that the dialog's settings now forbid is moved off when the pane loads it.
-  const Outcome offset = Dialog({"--choose", "Offset=True", "--save-settings", saved, "options"});
-  ASSERT_EQ(offset.status, 0) << offset.err;
-  const Outcome forbidden = Dialog({"--settings", saved, "--collate", "off", "options"});
-  ASSERT_EQ(forbidden.status, 0) << forbidden.err;
+  const ProgramRun offset =
+      Dialog({"--choose", "Offset=True", "--save-settings", saved, "options"});
+  ASSERT_EQ(offset.exit_status, 0) << offset.err;
+  const ProgramRun forbidden = Dialog({"--settings", saved, "--collate", "off", "options"});
+  ASSERT_EQ(forbidden.exit_status, 0) << forbidden.err;
   EXPECT_NE(forbidden.out.find("Offset=False"), std::string::npos) << forbidden.out;
 }
 
@@ -202,21 +204,21 @@ TEST_F(DialogProgram, RefusalsNameTheirChoice) {
        "this PPD is not for the ORVANE corvel PRESS T4410"},
   };
   for (const Case& c : cases) {
-    const Outcome run = Dialog(c.args);
-    EXPECT_EQ(run.status, 1) << c.named;
+    const ProgramRun run = Dialog(c.args);
+    EXPECT_EQ(run.exit_status, 1) << c.named;
     EXPECT_NE(run.err.find(c.named), std::string::npos) << run.err;
     EXPECT_TRUE(run.out.empty()) << run.out;
   }
-  EXPECT_EQ(Dialog({"--duplex", "twice", "show"}).status, 2);
+  EXPECT_EQ(Dialog({"--duplex", "twice", "show"}).exit_status, 2);
 }
 
 TEST_F(DialogProgram, PrintRunsTheJobThroughTheFilter) {
   const std::string job = dir_ + "/quarterly.ps";
   std::ofstream(job) << "%!PS-Adobe-3.0\n%%Pages: 1\nshowpage\n%%EOF\n";
   const std::string out = dir_ + "/out.prn";
-  const Outcome run = Dialog({"--choose", "TextScreen=2Line", "--choose", "ColorConfig=None",
-                              "print", job, "-o", out, "--user", "alice"});
-  ASSERT_EQ(run.status, 0) << run.err;
+  const ProgramRun run = Dialog({"--choose", "TextScreen=2Line", "--choose", "ColorConfig=None",
+                                 "print", job, "-o", out, "--user", "alice"});
+  ASSERT_EQ(run.exit_status, 0) << run.err;
   const std::string stream = Read(out);
   EXPECT_EQ(stream.rfind("\x1b%-12345X@PJL\n", 0), 0u) << stream;
   for (const char* line :

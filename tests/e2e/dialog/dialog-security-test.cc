@@ -14,6 +14,7 @@
 #include "dialog-fixture.h"
 #include "tests/e2e/support/envelope-oracle.h"
 #include "tests/e2e/support/pjl-lines.h"
+#include "tests/support/hex-text.h"
 
 namespace vq::host::testing {
 namespace {
@@ -62,9 +63,8 @@ std::optional<std::string> KeyLine(const std::string& secret) {
 class SecurityProgram : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/vqdialog-security-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
+    ASSERT_TRUE(folder_.ok()) << folder_.error();
+    dir_ = folder_.str();
     ASSERT_TRUE(Material().WriteFile(dir_ + "/KeyMaterial.plist"));
     setenv("VQ_T4410_KEY_MATERIAL", (dir_ + "/KeyMaterial.plist").c_str(), 1);
     preferences_ = dir_ + "/orvane.printers.T4410.plist";
@@ -75,18 +75,17 @@ class SecurityProgram : public ::testing::Test {
   void TearDown() override {
     unsetenv("VQ_T4410_KEY_MATERIAL");
     unsetenv("VQ_T4410_PREFERENCES");
-    std::system(("rm -rf '" + dir_ + "'").c_str());
   }
 
-  Outcome Dialog(const std::vector<std::string>& args) { return RunVqdialog(args, dir_); }
+  ProgramRun Dialog(const std::vector<std::string>& args) { return RunVqdialog(args); }
 
   // Prints the job with args through VQFilter; the printer stream, empty with a failure.
   std::string Print(const std::vector<std::string>& args) {
     const std::string out = dir_ + "/out.prn";
     std::remove(out.c_str());
-    const Outcome run = Dialog(Join(args, {"print", job_, "-o", out}));
-    EXPECT_EQ(run.status, 0) << run.err;
-    return ReadFile(out);
+    const ProgramRun run = Dialog(Join(args, {"print", job_, "-o", out}));
+    EXPECT_EQ(run.exit_status, 0) << run.err;
+    return testsupport::ReadFile(out).value_or("");
   }
 
   // Expects the stream's key lines to carry the values, each envelope the one OpenSSL makes
@@ -110,26 +109,27 @@ class SecurityProgram : public ::testing::Test {
     }
   }
 
+  testsupport::TempFolder folder_{"vqdialog-security"};
   std::string dir_;
   std::string preferences_;
   std::string job_;
 };
 
 TEST_F(SecurityProgram, TypedFieldsReachThePrinterAsDecodedNamesAndEnvelopes) {
-  const Outcome run = Dialog({"--choose",    "PrintModeT4410=Hold",
-                              "--choose",    "VQSecurePrintT4410=True",
-                              "--type",      "secureKey=J0b#key7",
-                              "--choose",    "VQAuthenticationT4410=True",
-                              "--user-type", "private",
-                              "--type",      "userName=Ann Lee",
-                              "--type",      "userKey=Pass1234word",
-                              "--choose",    "VQSectionManagementT4410=True",
-                              "--type",      "sectionName=Sales01",
-                              "--type",      "sectionKey=Acct42",
-                              "print",       job_,
-                              "-o",          dir_ + "/out.prn"});
-  ASSERT_EQ(run.status, 0) << run.err;
-  const std::string stream = ReadFile(dir_ + "/out.prn");
+  const ProgramRun run = Dialog({"--choose",    "PrintModeT4410=Hold",
+                                 "--choose",    "VQSecurePrintT4410=True",
+                                 "--type",      "secureKey=J0b#key7",
+                                 "--choose",    "VQAuthenticationT4410=True",
+                                 "--user-type", "private",
+                                 "--type",      "userName=Ann Lee",
+                                 "--type",      "userKey=Pass1234word",
+                                 "--choose",    "VQSectionManagementT4410=True",
+                                 "--type",      "sectionName=Sales01",
+                                 "--type",      "sectionKey=Acct42",
+                                 "print",       job_,
+                                 "-o",          dir_ + "/out.prn"});
+  ASSERT_EQ(run.exit_status, 0) << run.err;
+  const std::string stream = testsupport::ReadFile(dir_ + "/out.prn").value_or("");
   ExpectKeyLines(stream, {"J0b#key7", "Ann Lee", "Pass1234word", "Sales01", "Acct42"});
   // The header names the header's lines in the printer's order: hold, section, user.
   EXPECT_LT(stream.find("@PJL SET HOLDKEY2"), stream.find("@PJL SET VQSECTIONNAME"));
@@ -204,15 +204,15 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SecurityProgram, RomanOnlyFieldsRefuseJapaneseInput) {
   for (const char* field : {"sectionName", "sectionKey", "secureKey"}) {
     const std::string out = dir_ + "/out.prn";
-    const Outcome run =
+    const ProgramRun run =
         Dialog(Join(kFeaturesOn, {"--type", "secureKey=Job1", "--type", "userName=Ann", "--commit",
                                   std::string(field) + "=営業", "print", job_, "-o", out}));
-    EXPECT_EQ(run.status, 1) << field;
+    EXPECT_EQ(run.exit_status, 1) << field;
     EXPECT_NE(run.err.find("vqdialog: refused --commit " + std::string(field) + ": "),
               std::string::npos)
         << run.err;
     EXPECT_TRUE(run.out.empty()) << run.out;
-    EXPECT_TRUE(ReadFile(out).empty()) << field;
+    EXPECT_TRUE(testsupport::ReadFile(out).value_or("").empty()) << field;
   }
 }
 
@@ -239,8 +239,9 @@ TEST_P(EmptyRequiredField, StopsPrintOptionsAndSubmitWritingNothing) {
       {"submit", job_, "--queue", "T4410", "--server", "127.0.0.1:1"},
       {"options"}};
   for (const auto& command : commands) {
-    const Outcome run = Dialog(Join(Join(GetParam().actions, {"--save-settings", saved}), command));
-    EXPECT_EQ(run.status, 1) << command[0];
+    const ProgramRun run =
+        Dialog(Join(Join(GetParam().actions, {"--save-settings", saved}), command));
+    EXPECT_EQ(run.exit_status, 1) << command[0];
     EXPECT_NE(run.err.find("vqdialog: " + GetParam().alert + "\n"), std::string::npos)
         << command[0] << "\n"
         << run.err;
@@ -289,16 +290,16 @@ std::string ReadJsonWithPython(const std::string& dir, const std::string& json) 
       "  print(\"alert\", repr(a))\n' '" +
       file + "' > '" + listing + "'";
   EXPECT_EQ(std::system(command.c_str()), 0) << json;
-  return ReadFile(listing);
+  return testsupport::ReadFile(listing).value_or("");
 }
 
 TEST_F(SecurityProgram, ShowMasksPasswordsAndNeverPrintsThem) {
   const FieldValues typed{"Q7zj!k3X", "Ann Lee", "Wk82hfq0Lm", "Sales01", "Zr5Xq1"};
   const std::vector<std::string> args = Join(kFeaturesOn, TypeAll(typed));
-  const Outcome json = Dialog(Join(args, {"--json", "show"}));
-  const Outcome text = Dialog(Join(args, {"show"}));
-  ASSERT_EQ(json.status, 0) << json.err;
-  ASSERT_EQ(text.status, 0) << text.err;
+  const ProgramRun json = Dialog(Join(args, {"--json", "show"}));
+  const ProgramRun text = Dialog(Join(args, {"show"}));
+  ASSERT_EQ(json.exit_status, 0) << json.err;
+  ASSERT_EQ(text.exit_status, 0) << text.err;
   EXPECT_EQ(ReadJsonWithPython(dir_, json.out),
             "VQSecurePrintT4410 True\n"
             "secureKey True True '********'\n"
@@ -312,7 +313,7 @@ TEST_F(SecurityProgram, ShowMasksPasswordsAndNeverPrintsThem) {
             std::string::npos)
       << text.out;
   for (const std::string& secret : {typed.secureKey, typed.userKey, typed.sectionKey}) {
-    for (const Outcome* run : {&json, &text}) {
+    for (const ProgramRun* run : {&json, &text}) {
       EXPECT_EQ(run->out.find(secret), std::string::npos) << secret << "\n" << run->out;
       EXPECT_EQ(run->err.find(secret), std::string::npos) << secret << "\n" << run->err;
     }
@@ -320,11 +321,11 @@ TEST_F(SecurityProgram, ShowMasksPasswordsAndNeverPrintsThem) {
 }
 
 TEST_F(SecurityProgram, ShowListsTheAlertOfFeaturesSwitchedOff) {
-  const Outcome json =
+  const ProgramRun json =
       Dialog({"--choose", "PrintModeT4410=Hold", "--choose", "VQSecurePrintT4410=True", "--choose",
               "VQAuthenticationT4410=True", "--user-type", "private", "--type", "userKey=pw1",
               "--json", "show"});
-  ASSERT_EQ(json.status, 0) << json.err;
+  ASSERT_EQ(json.exit_status, 0) << json.err;
   EXPECT_EQ(ReadJsonWithPython(dir_, json.out),
             "VQSecurePrintT4410 False\n"
             "secureKey False True ''\n"
@@ -341,12 +342,12 @@ TEST_F(SecurityProgram, ShowListsTheAlertOfFeaturesSwitchedOff) {
 TEST_F(SecurityProgram, SavedFieldsLoadBackAndPrintTheSameKeys) {
   const FieldValues typed{"Job1", "Ann Lee", "Pass1234word", "Sales01", "Acct42"};
   const std::string saved = dir_ + "/saved.plist";
-  const Outcome first =
+  const ProgramRun first =
       Dialog(Join(Join(kFeaturesOn, TypeAll(typed)), {"--save-settings", saved, "show"}));
-  ASSERT_EQ(first.status, 0) << first.err;
-  const std::string plist = ReadFile(saved);
+  ASSERT_EQ(first.exit_status, 0) << first.err;
+  const std::string plist = testsupport::ReadFile(saved).value_or("");
   // Names travel as hex text of their UTF-8 bytes, secrets as envelopes of the test's material.
-  EXPECT_NE(plist.find("<string>" + vq::e2e::HexText(typed.userName) + "</string>"),
+  EXPECT_NE(plist.find("<string>" + testsupport::HexText(typed.userName) + "</string>"),
             std::string::npos)
       << plist;
   for (const std::string& secret : {typed.secureKey, typed.userKey, typed.sectionKey}) {
@@ -356,8 +357,8 @@ TEST_F(SecurityProgram, SavedFieldsLoadBackAndPrintTheSameKeys) {
     EXPECT_EQ(plist.find(secret), std::string::npos) << secret;
   }
 
-  const Outcome loaded = Dialog({"--settings", saved, "--json", "show"});
-  ASSERT_EQ(loaded.status, 0) << loaded.err;
+  const ProgramRun loaded = Dialog({"--settings", saved, "--json", "show"});
+  ASSERT_EQ(loaded.exit_status, 0) << loaded.err;
   EXPECT_EQ(ReadJsonWithPython(dir_, loaded.out),
             "VQSecurePrintT4410 True\n"
             "secureKey True True '****'\n"
@@ -375,17 +376,17 @@ TEST_F(SecurityProgram, SavedFieldsLoadBackAndPrintTheSameKeys) {
 TEST_F(SecurityProgram, AFieldClearedAfterASaveIsGoneFromTheSavedSettings) {
   const FieldValues typed{"Job1", "Ann Lee", "Pass1234word", "Sales01", "Acct42"};
   const std::string saved = dir_ + "/saved.plist";
-  ASSERT_EQ(
-      Dialog(Join(Join(kFeaturesOn, TypeAll(typed)), {"--save-settings", saved, "options"})).status,
-      0);
+  ASSERT_EQ(Dialog(Join(Join(kFeaturesOn, TypeAll(typed)), {"--save-settings", saved, "options"}))
+                .exit_status,
+            0);
   for (const char* field : {"secureKey", "userName", "userKey", "sectionName", "sectionKey"}) {
     const std::string key = std::string("<key>orvane.printers.T4410.") + field + "</key>";
-    ASSERT_NE(ReadFile(saved).find(key), std::string::npos) << key;
+    ASSERT_NE(testsupport::ReadFile(saved).value_or("").find(key), std::string::npos) << key;
     const std::string again = dir_ + "/again.plist";
-    const Outcome run =
+    const ProgramRun run =
         Dialog({"--settings", saved, "--clear", field, "--save-settings", again, "show"});
-    ASSERT_EQ(run.status, 0) << field << "\n" << run.err;
-    EXPECT_EQ(ReadFile(again).find(key), std::string::npos) << field;
+    ASSERT_EQ(run.exit_status, 0) << field << "\n" << run.err;
+    EXPECT_EQ(testsupport::ReadFile(again).value_or("").find(key), std::string::npos) << field;
     std::remove(again.c_str());
   }
 
@@ -394,12 +395,12 @@ TEST_F(SecurityProgram, AFieldClearedAfterASaveIsGoneFromTheSavedSettings) {
   const std::string cleared = dir_ + "/cleared.plist";
   ASSERT_EQ(
       Dialog({"--settings", saved, "--clear", "secureKey", "--save-settings", cleared, "show"})
-          .status,
+          .exit_status,
       0);
-  const Outcome reprint =
+  const ProgramRun reprint =
       Dialog({"--settings", cleared, "--choose", "PrintModeT4410=Hold", "--choose",
               "VQSecurePrintT4410=True", "print", job_, "-o", dir_ + "/out.prn"});
-  EXPECT_EQ(reprint.status, 1) << ReadFile(dir_ + "/out.prn");
+  EXPECT_EQ(reprint.exit_status, 1) << testsupport::ReadFile(dir_ + "/out.prn").value_or("");
   EXPECT_NE(reprint.err.find("The Job Key is empty."), std::string::npos) << reprint.err;
 }
 

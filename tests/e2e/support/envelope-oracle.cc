@@ -6,10 +6,12 @@
 #include <openssl/sha.h>
 
 #include <algorithm>
-#include <fstream>
 #include <memory>
 #include <random>
 #include <utility>
+
+#include "tests/support/file-text.h"
+#include "tests/support/hex-text.h"
 
 namespace vq::e2e {
 namespace {
@@ -99,9 +101,7 @@ std::string TestKeyMaterial::PropertyList() const {
 }
 
 bool TestKeyMaterial::WriteFile(const std::string& path) const {
-  std::ofstream out(path, std::ios::binary);
-  out << PropertyList();
-  return static_cast<bool>(out.flush());
+  return testsupport::WriteFile(path, PropertyList());
 }
 
 std::array<std::uint8_t, 20> TestKeyMaterial::KeyWord(std::uint32_t first,
@@ -129,7 +129,7 @@ std::string TestKeyMaterial::Envelope(const std::string& password, std::uint32_t
   std::string filled = password;
   const std::size_t fill = 16 - password.size() % 16;
   filled.append(fill, static_cast<char>(fill - 1));
-  return HexText(Cbc(true, KeyWord(first, second), filled));
+  return testsupport::HexText(Cbc(true, KeyWord(first, second), filled));
 }
 
 std::optional<std::string> TestKeyMaterial::Open(const std::string& hex, std::uint32_t first,
@@ -155,17 +155,6 @@ std::optional<std::string> TestKeyMaterial::Open(const std::string& hex, std::ui
   if (fill > 16 || fill > plain.size()) return std::nullopt;
   plain.resize(plain.size() - fill);
   return plain;
-}
-
-std::string HexText(const std::string& bytes) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  std::string text;
-  for (const char c : bytes) {
-    const auto byte = static_cast<std::uint8_t>(c);
-    text += kDigits[byte >> 4];
-    text += kDigits[byte & 0x0F];
-  }
-  return text;
 }
 
 }  // namespace vq::e2e

@@ -44,7 +44,4 @@ class TestKeyMaterial {
   std::vector<Row> rows_;  // in file order, the end row last
 };
 
-// Upper-case hex text of bytes.
-std::string HexText(const std::string& bytes);
-
 }  // namespace vq::e2e

@@ -2,11 +2,10 @@
 // and a hand-written one, round trips, mutability, and refusal of malformed documents.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "platform/cf/cf.h"
+#include "tests/support/file-text.h"
 
 namespace {
 
@@ -18,10 +17,7 @@ ScopedCF<CFDataRef> Bytes(const std::string& text) {
 }
 
 std::string ReadFixture(const std::string& name) {
-  std::ifstream file(std::string(VQ_CF_TEST_DATA) + "/" + name, std::ios::binary);
-  std::ostringstream content;
-  content << file.rdbuf();
-  return content.str();
+  return vq::testsupport::ReadFile(std::string(VQ_CF_TEST_DATA) + "/" + name).value_or("");
 }
 
 ScopedCF<CFPropertyListRef> Parse(const std::string& text, CFOptionFlags options,

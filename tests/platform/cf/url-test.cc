@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/cf/cf.h"
+#include "tests/support/temp-folder.h"
 
 namespace {
 
@@ -15,13 +16,8 @@ using vq::ScopedCF;
 class URLFile : public testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/vq-cf-url-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder_ = pattern;
-  }
-  void TearDown() override {
-    unlink((folder_ + "/prefs.plist").c_str());
-    rmdir(folder_.c_str());
+    ASSERT_TRUE(temp_.ok()) << temp_.error();
+    folder_ = temp_.str();
   }
   ScopedCF<CFURLRef> URL(const std::string& name) {
     ScopedCF<CFStringRef> path(
@@ -29,6 +25,7 @@ class URLFile : public testing::Test {
     return ScopedCF<CFURLRef>(
         CFURLCreateWithFileSystemPath(nullptr, path.get(), kCFURLPOSIXPathStyle, false));
   }
+  vq::testsupport::TempFolder temp_{"vq-cf-url"};
   std::string folder_;
 };
 

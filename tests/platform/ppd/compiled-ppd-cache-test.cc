@@ -6,12 +6,12 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "platform/ppd/ppd-cache.h"
 #include "tests/platform/ppd/ppd-test-support.h"
+#include "tests/support/file-text.h"
+#include "tests/support/temp-folder.h"
 
 namespace {
 
@@ -21,36 +21,24 @@ using vq::testing::OptionString;
 using vq::testing::Pascal;
 using vq::testing::PrinterInfo;
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // A private copy of the fixture PPD that the test may rewrite.
 class CacheTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char folder[] = "/tmp/vq-ppd-cache-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    folder_ = folder;
-    path_ = folder_ + "/printer.ppd";
-    original_ = ReadFile(VQ_FIXTURE_PPD_PATH);
+    ASSERT_TRUE(folder_.ok()) << folder_.error();
+    path_ = folder_.Path("printer.ppd").string();
+    original_ = vq::testsupport::ReadFile(VQ_FIXTURE_PPD_PATH).value_or("");
     Write(original_, 1000000000);
-  }
-  void TearDown() override {
-    unlink(path_.c_str());
-    rmdir(folder_.c_str());
   }
   // Writes the file and sets its modification time (seconds since the epoch).
   void Write(const std::string& text, time_t mtime) {
-    std::ofstream(path_, std::ios::binary | std::ios::trunc) << text;
+    ASSERT_TRUE(vq::testsupport::WriteFile(path_, text)) << path_;
     struct timespec times[2] = {{mtime, 0}, {mtime, 0}};
     ASSERT_EQ(utimensat(AT_FDCWD, path_.c_str(), times, 0), 0);
   }
 
-  std::string folder_, path_, original_;
+  vq::testsupport::TempFolder folder_{"vq-ppd-cache"};
+  std::string path_, original_;
 };
 
 TEST_F(CacheTest, UnchangedFileIsParsedOnce) {

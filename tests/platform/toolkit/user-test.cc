@@ -3,10 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include "tests/platform/toolkit/toolkit-test-support.h"
+#include "tests/support/file-text.h"
 
 namespace vq::toolkit::testing {
 namespace {
@@ -202,12 +201,9 @@ TEST_F(UserTest, InspectingThePaneAsAPersonSeesIt) {
 std::string Expected(const std::string& name, const std::string& actual) {
   std::string path = DataPath(name);
   if (const char* update = std::getenv("VQ_UPDATE_EXPECTED"); update && *update == '1') {
-    std::ofstream(path, std::ios::binary) << actual;
+    vq::testsupport::WriteFile(path, actual);
   }
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream contents;
-  contents << file.rdbuf();
-  return contents.str();
+  return vq::testsupport::ReadFile(path).value_or("");
 }
 
 class DescribeTest : public UserTest {
