@@ -8,6 +8,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -42,10 +43,42 @@ bool HasWordAt(std::string_view text, std::size_t at, std::string_view word) {
   return true;
 }
 
+// The usual number of a page description, up to 7 digits with or without a decimal point and
+// no exponent, read at once: its digits make an integer below 2^24 and it is that integer
+// divided by a power of ten up to 10^7, both exact as floats, so that the one rounding of the
+// division gives the correctly rounded value strtof gives. False for any other text.
+bool ShortDecimal(std::string_view digits, float* value) {
+  static constexpr float kPowersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f};
+  constexpr std::size_t kMaxDigits = 7;
+  if (digits.empty() || digits.size() > kMaxDigits + 1) return false;
+  std::uint32_t mantissa = 0;
+  std::size_t count = 0;
+  std::size_t point = digits.size();
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    const char c = digits[i];
+    if (IsDigit(c)) {
+      mantissa = mantissa * 10 + static_cast<std::uint32_t>(c - '0');
+      ++count;
+    } else if (c == '.' && point == digits.size()) {
+      point = i;
+    } else {
+      return false;
+    }
+  }
+  if (count == 0 || count > kMaxDigits) return false;
+  const std::size_t fraction = point == digits.size() ? 0 : digits.size() - point - 1;
+  *value = static_cast<float>(mantissa) / kPowersOfTen[fraction];
+  return true;
+}
+
 // The number of the characters a conversion took (sign and "0x" removed: digits is the rest),
 // as strtof reads it. False when strtof finds no number in them.
 bool ValueOf(std::string_view taken, bool negative, bool hex, std::string_view digits,
              float* value) {
+  if (!hex && ShortDecimal(digits, value)) {
+    if (negative) *value = -*value;
+    return true;
+  }
   const std::chars_format format = hex ? std::chars_format::hex : std::chars_format::general;
   float magnitude = 0.0f;
   const auto [end, error] =

@@ -6,11 +6,11 @@
 #endif
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <string_view>
 
+#include "filter/fixed-format.h"
 #include "filter/float-scan.h"
 
 namespace vqfilter {
@@ -84,14 +84,11 @@ void PageFrameCorrector::Process(char* line, std::size_t capacity, std::size_t& 
     y = y + f;
     w = w + (-2.0f * f);
     h = h + (-2.0f * f);
-    // "%.2f %.2f %.2f %.2f ESPrs\r\n" of the four as doubles; to_chars with a precision
-    // writes exactly what printf does. The longest float takes 43 characters.
-    char text[256];
+    // "%.2f %.2f %.2f %.2f ESPrs\r\n" of the four.
+    char text[4 * (kFixed2MaxLength + 1) + 8];
     char* end = text;
     for (const float value : {x, y, w, h}) {
-      end = std::to_chars(end, text + sizeof text, static_cast<double>(value),
-                          std::chars_format::fixed, 2)
-                .ptr;
+      end = FormatFixed2(end, value);
       *end++ = ' ';
     }
     constexpr std::string_view kTail = "ESPrs\r\n";
