@@ -18,8 +18,12 @@ char* FormatFixed2(char* out, float value) {
   if (!std::isfinite(value) || std::fabs(wide) >= kLimit) {
     return std::to_chars(out, out + kFixed2MaxLength, wide, std::chars_format::fixed, 2).ptr;
   }
-  // nearbyint rounds in the current rounding mode: to nearest, halves to even.
-  auto hundredths = static_cast<std::uint64_t>(std::nearbyint(std::fabs(wide) * 100.0));
+  // Rounded to the nearest integer, halves to even; the product, its integer part and the
+  // rest are all exact.
+  const double scaled = std::fabs(wide) * 100.0;
+  auto hundredths = static_cast<std::uint64_t>(scaled);
+  const double rest = scaled - static_cast<double>(hundredths);
+  if (rest > 0.5 || (rest == 0.5 && hundredths % 2 != 0)) ++hundredths;
   // printf keeps the sign of a negative value that rounds to zero, and of -0.
   if (std::signbit(value)) *out++ = '-';
   char digits[20];

@@ -43,31 +43,36 @@ bool HasWordAt(std::string_view text, std::size_t at, std::string_view word) {
   return true;
 }
 
-// The usual number of a page description, up to 7 digits with or without a decimal point and
-// no exponent, read at once: its digits make an integer below 2^24 and it is that integer
-// divided by a power of ten up to 10^7, both exact as floats, so that the one rounding of the
-// division gives the correctly rounded value strtof gives. False for any other text.
-bool ShortDecimal(std::string_view digits, float* value) {
+// The usual number of a page description, read at once: up to 7 digits with or without a
+// decimal point, and no exponent after them. Its digits make an integer below 2^24 and it is
+// that integer divided by a power of ten up to 10^7, both exact as floats, so that the one
+// rounding of the division gives the correctly rounded value strtof gives. False, with
+// nothing stored, for any other text at text[at] (after the sign).
+bool ShortDecimal(std::string_view text, std::size_t at, bool negative, float* value,
+                  std::size_t* next) {
   static constexpr float kPowersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f};
-  constexpr std::size_t kMaxDigits = 7;
-  if (digits.empty() || digits.size() > kMaxDigits + 1) return false;
+  constexpr int kMaxDigits = 7;
+  if (text[at] == '0' && at + 1 < text.size() && Lower(text[at + 1]) == 'x') return false;
   std::uint32_t mantissa = 0;
-  std::size_t count = 0;
-  std::size_t point = digits.size();
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    const char c = digits[i];
+  int count = 0;
+  int fraction = -1;  // digits after the point, once there is one
+  std::size_t i = at;
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
     if (IsDigit(c)) {
+      if (++count > kMaxDigits) return false;
       mantissa = mantissa * 10 + static_cast<std::uint32_t>(c - '0');
-      ++count;
-    } else if (c == '.' && point == digits.size()) {
-      point = i;
+      if (fraction >= 0) ++fraction;
+    } else if (c == '.' && fraction < 0) {
+      fraction = 0;
     } else {
-      return false;
+      break;
     }
   }
-  if (count == 0 || count > kMaxDigits) return false;
-  const std::size_t fraction = point == digits.size() ? 0 : digits.size() - point - 1;
-  *value = static_cast<float>(mantissa) / kPowersOfTen[fraction];
+  if (count == 0 || (i < text.size() && Lower(text[i]) == 'e')) return false;
+  const float magnitude = static_cast<float>(mantissa) / kPowersOfTen[fraction < 0 ? 0 : fraction];
+  *value = negative ? -magnitude : magnitude;
+  *next = i;
   return true;
 }
 
@@ -75,10 +80,6 @@ bool ShortDecimal(std::string_view digits, float* value) {
 // as strtof reads it. False when strtof finds no number in them.
 bool ValueOf(std::string_view taken, bool negative, bool hex, std::string_view digits,
              float* value) {
-  if (!hex && ShortDecimal(digits, value)) {
-    if (negative) *value = -*value;
-    return true;
-  }
   const std::chars_format format = hex ? std::chars_format::hex : std::chars_format::general;
   float magnitude = 0.0f;
   const auto [end, error] =
@@ -130,6 +131,8 @@ bool ScanFloat(std::string_view text, std::size_t at, float* value, std::size_t*
     *next = i;
     return true;
   }
+
+  if (ShortDecimal(text, i, negative, value, next)) return true;
 
   bool hex = false;
   bool got_digit = false;

@@ -1,9 +1,10 @@
 // The key-word search, many starting places at a time.
 //
-// A place is a candidate when it holds a word's first letter and, at the word's length, its
-// last letter ('E' ... 's' for "ESPrs", 't' ... 'e' for "translate"). Few places of PostScript
-// pass both, and those are then compared whole. With vector instructions one comparison
-// tests 16 places (SSE2, always there on x86-64) or 32 (AVX2, used when the processor has it).
+// Both words have an 's' as their fifth letter ("ESPrs", "transl..."), so a place is a
+// candidate when it holds 'E' or 't' and the place four further holds 's'. Few places of
+// PostScript pass that, and those are then compared whole. With vector instructions one
+// comparison tests 16 places (SSE2, always there on x86-64) or 32 (AVX2, used when the
+// processor has it).
 #include "filter/key-word-search.h"
 
 #if defined(__SSE2__)
@@ -19,8 +20,10 @@ namespace {
 
 constexpr std::string_view kFrameWord = "ESPrs";
 constexpr std::string_view kPlacementWord = "translate";
-constexpr std::size_t kFrameLast = kFrameWord.size() - 1;
-constexpr std::size_t kPlacementLast = kPlacementWord.size() - 1;
+// The letter both words share, and where.
+constexpr std::size_t kSharedAt = 4;
+constexpr char kShared = 's';
+static_assert(kFrameWord[kSharedAt] == kShared && kPlacementWord[kSharedAt] == kShared);
 
 bool KeyWordAt(const char* data, std::size_t size, std::size_t at) {
   const std::string_view rest(data + at, size - at);
@@ -41,22 +44,16 @@ std::size_t CheckCandidates(const char* data, std::size_t size, std::size_t i,
 #if defined(__SSE2__)
 // Searches from *i while a whole block of places can be tested; *i is then where it stopped.
 std::size_t SearchSSE2(const char* data, std::size_t size, std::size_t* i) {
-  const auto load = [&](std::size_t at) {
-    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
-  };
   const __m128i frame_first = _mm_set1_epi8(kFrameWord.front());
-  const __m128i frame_last = _mm_set1_epi8(kFrameWord.back());
   const __m128i placement_first = _mm_set1_epi8(kPlacementWord.front());
-  const __m128i placement_last = _mm_set1_epi8(kPlacementWord.back());
-  for (; *i + 16 + kPlacementLast <= size; *i += 16) {
-    const __m128i first = load(*i);
-    const __m128i frame = _mm_and_si128(_mm_cmpeq_epi8(first, frame_first),
-                                        _mm_cmpeq_epi8(load(*i + kFrameLast), frame_last));
-    const __m128i placement =
-        _mm_and_si128(_mm_cmpeq_epi8(first, placement_first),
-                      _mm_cmpeq_epi8(load(*i + kPlacementLast), placement_last));
-    const auto candidates =
-        static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(frame, placement)));
+  const __m128i shared = _mm_set1_epi8(kShared);
+  for (; *i + 16 + kSharedAt <= size; *i += 16) {
+    const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + *i));
+    const __m128i fifth = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + *i + kSharedAt));
+    const __m128i starts =
+        _mm_or_si128(_mm_cmpeq_epi8(first, frame_first), _mm_cmpeq_epi8(first, placement_first));
+    const auto candidates = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_and_si128(starts, _mm_cmpeq_epi8(fifth, shared))));
     if (candidates != 0) {
       if (const std::size_t at = CheckCandidates(data, size, *i, candidates); at != size) {
         return at;
@@ -68,26 +65,21 @@ std::size_t SearchSSE2(const char* data, std::size_t size, std::size_t* i) {
 #endif
 
 #if defined(__x86_64__)
-// SearchSSE2 with 32 places at a time.
+// SearchSSE2 with 32 places at a time. (No helpers inside: a lambda would not be compiled for
+// AVX2.)
 __attribute__((target("avx2"))) std::size_t SearchAVX2(const char* data, std::size_t size,
                                                        std::size_t* i) {
   const __m256i frame_first = _mm256_set1_epi8(kFrameWord.front());
-  const __m256i frame_last = _mm256_set1_epi8(kFrameWord.back());
   const __m256i placement_first = _mm256_set1_epi8(kPlacementWord.front());
-  const __m256i placement_last = _mm256_set1_epi8(kPlacementWord.back());
-  for (; *i + 32 + kPlacementLast <= size; *i += 32) {
-    // (No helper for the loads: a lambda would not be compiled for AVX2.)
+  const __m256i shared = _mm256_set1_epi8(kShared);
+  for (; *i + 32 + kSharedAt <= size; *i += 32) {
     const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + *i));
-    const __m256i frame_end =
-        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + *i + kFrameLast));
-    const __m256i placement_end =
-        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + *i + kPlacementLast));
-    const __m256i frame = _mm256_and_si256(_mm256_cmpeq_epi8(first, frame_first),
-                                           _mm256_cmpeq_epi8(frame_end, frame_last));
-    const __m256i placement = _mm256_and_si256(_mm256_cmpeq_epi8(first, placement_first),
-                                               _mm256_cmpeq_epi8(placement_end, placement_last));
-    const auto candidates =
-        static_cast<unsigned>(_mm256_movemask_epi8(_mm256_or_si256(frame, placement)));
+    const __m256i fifth =
+        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + *i + kSharedAt));
+    const __m256i starts = _mm256_or_si256(_mm256_cmpeq_epi8(first, frame_first),
+                                           _mm256_cmpeq_epi8(first, placement_first));
+    const auto candidates = static_cast<unsigned>(
+        _mm256_movemask_epi8(_mm256_and_si256(starts, _mm256_cmpeq_epi8(fifth, shared))));
     if (candidates != 0) {
       if (const std::size_t at = CheckCandidates(data, size, *i, candidates); at != size) {
         return at;
@@ -110,22 +102,21 @@ std::size_t FindKeyWord(const char* data, std::size_t size) {
 #endif
 #if defined(__SSE2__)
   if (const std::size_t at = SearchSSE2(data, size, &i); at != size) return at;
-#else
-  const auto find = [&](std::string_view word) {
-    const void* at = memmem(data, size, word.data(), word.size());
-    return at ? static_cast<std::size_t>(static_cast<const char*>(at) - data) : size;
-  };
-  i = std::min(find(kFrameWord), find(kPlacementWord));
-  if (i != size) return i;
-#endif
-  // The last places, one at a time.
-  for (; i < size; ++i) {
+  // The last places, one at a time: fewer than a block.
+  for (; i + kFrameWord.size() <= size; ++i) {
     if ((data[i] == kFrameWord.front() || data[i] == kPlacementWord.front()) &&
         KeyWordAt(data, size, i)) {
       return i;
     }
   }
   return size;
+#else
+  const auto find = [&](std::string_view word) {
+    const void* at = memmem(data, size, word.data(), word.size());
+    return at ? static_cast<std::size_t>(static_cast<const char*>(at) - data) : size;
+  };
+  return std::min(find(kFrameWord), find(kPlacementWord));
+#endif
 }
 
 }  // namespace vqfilter
