@@ -3,7 +3,8 @@
 
 #include <cstring>
 
-#include "filter/page-frame.h"
+#include "filter/body-pass.h"
+#include "filter/job-output.h"
 #include "filter/pjl-constants.h"
 
 namespace vqfilter {
@@ -22,15 +23,12 @@ void WriteLine(const char* line, std::size_t count, std::FILE* out) {
   fwrite_unlocked(line, 1, count, out);  // write errors are ignored, as for any filter
 }
 
-// Copies the rest of the job, correcting page frames on the way.
-void PassBody(JobInput& input, char* line, std::FILE* out) {
-  PageFrameCorrector frames;
-  std::size_t count = kLineBufferSize;
-  while (!input.AtEnd() && psgets(line, &count, input) != nullptr) {
-    frames.Process(line, kLineBufferSize, count);
-    WriteLine(line, count, out);
-    count = kLineBufferSize;
-  }
+// Copies the rest of the job, correcting page frames on the way: straight from the input
+// buffer to out's file descriptor, after what stdio holds of out.
+void CopyBody(JobInput& input, std::FILE* out) {
+  std::fflush(out);
+  JobOutput body(fileno(out));
+  PassBody(input, body);
 }
 
 // Copies the job's own PJL prologue up to and including its switch to PostScript, with the
@@ -66,12 +64,12 @@ StreamResult StreamJob(JobInput& input, std::FILE* out,
   if (has_prologue) {
     // Whatever followed "@PJL" on the first line is dropped.
     PassPJLPrologue(input, line, out, write_header);
-    PassBody(input, line, out);
+    CopyBody(input, out);
   } else {
     write_header(out);
     std::fprintf(out, "%s\n", kPJLEnterPostScript);
     if (!IsBarePJLLine(line, count)) WriteLine(line, count, out);
-    PassBody(input, line, out);
+    CopyBody(input, out);
     if (input.error() != 0) return StreamResult::kReadError;
     std::fputs(kUEL, out);
   }

@@ -17,9 +17,10 @@ enum class StreamResult {
 };
 
 // Streams the job from input to out in constant memory. write_header writes the PJL header
-// lines where they belong. A read error stops the stream where it happened: the bytes read
-// before it have been passed on, but no header or closing sequence follows, so that the
-// printer is not handed a truncated job that looks complete.
+// lines where they belong. The body goes to out's file descriptor directly (out is flushed
+// before it), so out must be a stream on a file descriptor. A read error stops the stream where it
+// happened: the bytes read before it have been passed on, but no header or closing sequence
+// follows, so that the printer is not handed a truncated job that looks complete.
 StreamResult StreamJob(JobInput& input, std::FILE* out,
                        const std::function<void(std::FILE*)>& write_header);
 

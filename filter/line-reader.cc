@@ -3,18 +3,20 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 namespace vqfilter {
 
-bool JobInput::Fill() {
-  if (pos_ < len_) return true;
-  pos_ = len_ = 0;
+JobInput::JobInput(int fd, std::size_t capacity)
+    : fd_(fd), capacity_(std::max(capacity, kLineBufferSize)), buf_(new unsigned char[capacity_]) {}
+
+bool JobInput::ReadAtEnd() {
   while (!ended_) {
-    const ssize_t got = read(fd_, buf_, sizeof buf_);
+    const ssize_t got = read(fd_, buf_.get() + len_, capacity_ - len_);
     if (got > 0) {
-      len_ = static_cast<std::size_t>(got);
+      len_ += static_cast<std::size_t>(got);
       return true;
     }
     if (got < 0 && errno == EINTR) continue;
@@ -26,6 +28,21 @@ bool JobInput::Fill() {
   return false;
 }
 
+bool JobInput::Fill() {
+  if (pos_ < len_) return true;
+  pos_ = len_ = 0;
+  return ReadAtEnd();
+}
+
+bool JobInput::ReadMore() {
+  if (pos_ > 0) {
+    std::memmove(buf_.get(), buf_.get() + pos_, len_ - pos_);
+    len_ -= pos_;
+    pos_ = 0;
+  }
+  return ReadAtEnd();
+}
+
 bool JobInput::AtEnd() {
   return !Fill();
 }
@@ -35,7 +52,7 @@ char* psgets(char* buffer, std::size_t* size, JobInput& input) {
   std::size_t stored = 0;
 
   while (stored < limit && input.Fill()) {
-    const unsigned char* chunk = input.buf_ + input.pos_;
+    const unsigned char* chunk = input.buf_.get() + input.pos_;
     std::size_t avail = input.len_ - input.pos_;
     if (avail > limit - stored) avail = limit - stored;
 

@@ -3,16 +3,22 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 
 namespace vqfilter {
 
 // Size of the filter's one line buffer: 1023 bytes of line plus a terminating zero byte.
 inline constexpr std::size_t kLineBufferSize = 1024;
 
+// Size of the input buffer: large reads keep the system calls few.
+inline constexpr std::size_t kJobInputSize = 256 * 1024;
+
 // A job stream read through a fixed buffer straight from a file descriptor.
 class JobInput {
  public:
-  explicit JobInput(int fd) : fd_(fd) {}
+  // capacity is the buffer's size; less than kLineBufferSize is taken as kLineBufferSize, so
+  // that an unfinished line piece kept by ReadMore always leaves room to read after it.
+  explicit JobInput(int fd, std::size_t capacity = kJobInputSize);
   JobInput(const JobInput&) = delete;
   JobInput& operator=(const JobInput&) = delete;
 
@@ -23,6 +29,18 @@ class JobInput {
   // has not ended.
   int error() const { return error_; }
 
+  // The bytes read and not yet consumed.
+  const char* data() const { return reinterpret_cast<const char*>(buf_.get()) + pos_; }
+  std::size_t available() const { return len_ - pos_; }
+  // Consumes the first count of the available bytes.
+  void Consume(std::size_t count) { pos_ += count; }
+
+  // Moves the available bytes to the front of the buffer and reads more after them. False
+  // when nothing more came: the input has ended, or a read failed (kept in error()). The
+  // available bytes stay available either way; pointers into the buffer taken before this
+  // call are no longer valid. Needs fewer than kLineBufferSize bytes available.
+  bool ReadMore();
+
  private:
   friend char* psgets(char* buffer, std::size_t* size, JobInput& input);
 
@@ -30,12 +48,16 @@ class JobInput {
   // is kept in error_.
   bool Fill();
 
+  // One read after the available bytes; false at the end of input or on a read error.
+  bool ReadAtEnd();
+
   int fd_;
   bool ended_ = false;
   int error_ = 0;
   std::size_t pos_ = 0;
   std::size_t len_ = 0;
-  unsigned char buf_[64 * 1024];
+  std::size_t capacity_;
+  std::unique_ptr<unsigned char[]> buf_;
 };
 
 // Reads one line into buffer. On entry *size is the buffer's capacity (at least 2); on return

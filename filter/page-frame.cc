@@ -6,12 +6,12 @@
 #endif
 
 #include <algorithm>
-#include <array>
 #include <cmath>
-#include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <string_view>
+
+#include "filter/fixed-format.h"
+#include "filter/float-scan.h"
 
 namespace vqfilter {
 namespace {
@@ -61,21 +61,22 @@ TriggerHint HintFor(const char* line, std::size_t count) {
 void PageFrameCorrector::Process(char* line, std::size_t capacity, std::size_t& count) {
   const TriggerHint hint = HintFor(line, count);
   if (hint.placement && Contains(line, count, "translate") && Contains(line, count, "scale")) {
-    float tx = 0, ty = 0, sx = 0, sy = 0;
     // A placement line that does not give its scale, or gives 0 or a value that is not
     // finite, leaves the current scale as it is: 1/scale must be a usable inset.
-    if (std::sscanf(line, "%f %f translate %f %f scale", &tx, &ty, &sx, &sy) >= 3 &&
-        std::isfinite(sx) && sx != 0.0f) {
-      scale_ = sx;
+    float values[4];
+    if (ScanFloats({line, count}, "%f %f translate %f %f scale", values) >= 3 &&
+        std::isfinite(values[2]) && values[2] != 0.0f) {
+      scale_ = values[2];
     }
   }
 
   if (hint.frame && Contains(line, count, "ESPrs") && !Contains(line, count, "Stroke") &&
       !Contains(line, count, "rectstroke")) {
-    float x = 0, y = 0, w = 0, h = 0;
+    float values[4];
     // A frame line that does not give all four numbers, or gives one that is not finite, is
     // malformed and passes unchanged.
-    if (std::sscanf(line, "%f %f %f %f ESPrs", &x, &y, &w, &h) != 4) return;
+    if (ScanFloats({line, count}, "%f %f %f %f ESPrs", values) != 4) return;
+    float x = values[0], y = values[1], w = values[2], h = values[3];
     if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(w) || !std::isfinite(h)) return;
     if (w == 0.0f || h == 0.0f) return;
     const float f = 1.0f / scale_;
@@ -83,10 +84,18 @@ void PageFrameCorrector::Process(char* line, std::size_t capacity, std::size_t& 
     y = y + f;
     w = w + (-2.0f * f);
     h = h + (-2.0f * f);
-    const int written =
-        std::snprintf(line, capacity, "%.2f %.2f %.2f %.2f ESPrs\r\n", static_cast<double>(x),
-                      static_cast<double>(y), static_cast<double>(w), static_cast<double>(h));
-    if (written > 0) count = std::min(static_cast<std::size_t>(written), capacity - 1);
+    // "%.2f %.2f %.2f %.2f ESPrs\r\n" of the four.
+    char text[4 * (kFixed2MaxLength + 1) + 8];
+    char* end = text;
+    for (const float value : {x, y, w, h}) {
+      end = FormatFixed2(end, value);
+      *end++ = ' ';
+    }
+    constexpr std::string_view kTail = "ESPrs\r\n";
+    end = std::copy(kTail.begin(), kTail.end(), end);
+    count = std::min(static_cast<std::size_t>(end - text), capacity - 1);
+    std::memcpy(line, text, count);
+    line[count] = '\0';
   }
 }
 

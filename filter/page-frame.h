@@ -6,7 +6,9 @@
 
 namespace vqfilter {
 
-// Tracks the placement scale across the body and rewrites page-frame lines in place.
+// Tracks the placement scale across the body and rewrites page-frame lines in place. A line
+// that holds neither "ESPrs" nor "translate" is left as it is and does not change the scale
+// (FindKeyWord in key-word-search.h finds these words).
 class PageFrameCorrector {
  public:
   // Looks at one body line (count bytes, zero byte after them, capacity bytes of buffer) and

@@ -1,11 +1,14 @@
 #!/usr/bin/env python3
-"""Throughput and peak memory of VQFilter on a large generated PostScript job, in one run
-against cat through a pipe (the ceiling) and CUPS's pstops (a peer filter).
+"""Whole-process cost of VQFilter on a large generated PostScript job, side by side with cat
+through a pipe (the ceiling) and CUPS's pstops (a peer filter): CPU time (user + system) and
+throughput, median of several runs, and peak memory. Every program's output goes into a pipe
+that this script drains.
 
-usage: filter-throughput.py VQFILTER PPD [--megabytes N] [--runs R] [--keep FILE]
+usage: filter-throughput.py VQFILTER PPD [--megabytes N] [--runs R] [--job FILE]
 """
 import argparse
 import os
+import statistics
 import subprocess
 import tempfile
 import threading
@@ -36,8 +39,10 @@ def generate(path, megabytes):
 
 
 def measure(argv, env=None):
-    """Runs argv with stdout drained through a pipe; returns (seconds, peak RSS KiB, bytes).
-    The peak is read by GNU time, so that it is the program's own and not this script's."""
+    """Runs argv with stdout drained through a pipe. Returns (wall seconds, CPU seconds (user +
+    system), peak RSS KiB, bytes out). GNU time runs the program, so that the peak is the
+    program's own and not that of this script's forked copy; the CPU time is that of GNU time
+    and the program it waited for (GNU time's own share is well under a millisecond)."""
     rss_file = tempfile.NamedTemporaryFile(mode="r")
     start = time.perf_counter()
     proc = subprocess.Popen(["/usr/bin/time", "-f", "%M", "-o", rss_file.name] + argv,
@@ -54,47 +59,53 @@ def measure(argv, env=None):
 
     reader = threading.Thread(target=drain)
     reader.start()
-    proc.wait()
+    _, status, usage = os.wait4(proc.pid, 0)
+    proc.returncode = os.waitstatus_to_exitcode(status)
     reader.join()
+    proc.stdout.close()
     seconds = time.perf_counter() - start
     rss = int(rss_file.read().split()[-1])
-    return seconds, rss, count[0]
+    return seconds, usage.ru_utime + usage.ru_stime, rss, count[0]
 
 
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("vqfilter")
     parser.add_argument("ppd")
-    parser.add_argument("--megabytes", type=int, default=300)
-    parser.add_argument("--runs", type=int, default=3)
+    parser.add_argument("--megabytes", type=int, default=200)
+    parser.add_argument("--runs", type=int, default=5)
+    parser.add_argument("--job", help="use this job instead of generating one")
     args = parser.parse_args()
 
     with tempfile.TemporaryDirectory() as folder:
-        job = os.path.join(folder, "job.ps")
-        size = generate(job, args.megabytes)
+        job = args.job or os.path.join(folder, "job.ps")
+        size = os.path.getsize(job) if args.job else generate(job, args.megabytes)
         env = dict(os.environ, PPD=os.path.abspath(args.ppd))
         programs = [
-            ("cat (pipe)", ["cat", job], None),
+            ("cat", ["cat", job], None),
             ("VQFilter", [args.vqfilter, "1", "user", "title", "1", "", job], env),
             ("pstops", ["/usr/lib/cups/filter/pstops", "1", "user", "title", "1", "", job], env),
         ]
-        results = {}
-        for name, argv, run_env in programs:
-            if not os.path.exists(argv[0]) and argv[0] != "cat":
-                print(f"{name:12s} not installed, skipped")
-                continue
-            best = min(measure(argv, run_env) for _ in range(args.runs))
-            results[name] = best
-            seconds, rss, out_bytes = best
-            print(f"{name:12s} {size / seconds / 1e6:9.1f} MB/s  peak RSS {rss / 1024:7.1f} MiB"
-                  f"  ({out_bytes} bytes out, best of {args.runs})")
-        if "VQFilter" in results and "cat (pipe)" in results:
-            ratio = results["cat (pipe)"][0] / results["VQFilter"][0]
-            print(f"VQFilter throughput / cat throughput = {ratio:.2f}")
-        if "VQFilter" in results and "pstops" in results:
-            ratio = results["pstops"][0] / results["VQFilter"][0]
-            print(f"VQFilter throughput / pstops throughput = {ratio:.2f}")
-        print(f"job size {size / 1e6:.1f} MB")
+        programs = [p for p in programs if p[0] != "pstops" or os.path.exists(p[1][0])]
+        print(f"job size {size / 1e6:.1f} MB, median of {args.runs} runs, output into a pipe")
+        # The programs take turns run by run, so that a spell of load on a shared machine falls
+        # on all of them alike; the median drops the odd slow run.
+        runs = {name: [] for name, _, _ in programs}
+        for _ in range(args.runs):
+            for name, argv, run_env in programs:
+                runs[name].append(measure(argv, run_env))
+        cpu = {}
+        for name, taken in runs.items():
+            wall = statistics.median(r[0] for r in taken)
+            cpu[name] = statistics.median(r[1] for r in taken)
+            rss = max(r[2] for r in taken)
+            print(f"{name:9s} user+sys {cpu[name]:6.3f} s  (min {min(r[1] for r in taken):.3f})"
+                  f"  {size / wall / 1e6:8.1f} MB/s  peak RSS {rss / 1024:6.1f} MiB"
+                  f"  {taken[0][3]} bytes out")
+        if "VQFilter" in cpu and "cat" in cpu:
+            print(f"VQFilter CPU / cat CPU = {cpu['VQFilter'] / cpu['cat']:.2f}")
+        if "VQFilter" in cpu and "pstops" in cpu:
+            print(f"VQFilter CPU / pstops CPU = {cpu['VQFilter'] / cpu['pstops']:.2f}")
 
 
 if __name__ == "__main__":

@@ -1,14 +1,18 @@
-// The line reader: line ends, the 1023-byte limit and what crosses it, zero bytes.
+// The line reader: line ends, the 1023-byte limit and what crosses it, zero bytes, and the
+// same lines wherever the reads that fill its buffer end.
 #include "filter/line-reader.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace vqfilter {
@@ -80,6 +84,63 @@ TEST(LineReader, CrossesReadBufferBoundaries) {
     expected.push_back(line);
   }
   EXPECT_EQ(ReadLines(data), expected);
+}
+
+// Reads every line of data through psgets from fd.
+std::vector<std::string> ReadLinesFrom(int fd) {
+  JobInput input(fd);
+  std::vector<std::string> lines;
+  char buffer[kLineBufferSize];
+  std::size_t size = sizeof buffer;
+  while (psgets(buffer, &size, input) != nullptr) {
+    lines.emplace_back(buffer, size);
+    size = sizeof buffer;
+  }
+  return lines;
+}
+
+// Reads every line of data arriving in pieces of the given sizes (the last piece takes the
+// rest): a packet socket returns one piece per read, so that the reader's buffer ends exactly
+// where a piece ends. A thread sends them, as they may not all fit in the socket at once.
+std::vector<std::string> ReadLinesInPieces(const std::string& data,
+                                           const std::vector<std::size_t>& sizes) {
+  int ends[2];
+  EXPECT_EQ(socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends), 0);
+  std::thread sender([&] {
+    std::size_t at = 0;
+    for (std::size_t i = 0; at < data.size(); ++i) {
+      const std::size_t size =
+          i < sizes.size() ? std::min(sizes[i], data.size() - at) : data.size() - at;
+      EXPECT_EQ(write(ends[1], data.data() + at, size), static_cast<ssize_t>(size));
+      at += size;
+    }
+    close(ends[1]);
+  });
+  std::vector<std::string> lines = ReadLinesFrom(ends[0]);
+  sender.join();
+  close(ends[0]);
+  return lines;
+}
+
+// Line ends of every kind, a CR LF and a lone CR at the 1023-byte limit, a long line, zero
+// bytes and no line end at the end.
+const std::string kTricky = "a\r\nb\rc\n\r\r\n\n" + std::string(1022, 'd') + "\r\n" +
+                            std::string(1022, 'e') + "\rf\r\n" + std::string(2100, 'g') +
+                            std::string("\0h\r", 3) + "\r\n" + "end";
+
+TEST(LineReader, SameLinesWhereverAReadEnds) {
+  const std::vector<std::string> expected = ReadLines(kTricky);
+  for (std::size_t cut = 1; cut < kTricky.size(); ++cut) {
+    ASSERT_EQ(ReadLinesInPieces(kTricky, {cut}), expected) << "cut at " << cut;
+  }
+}
+
+TEST(LineReader, SameLinesInSmallPieces) {
+  const std::vector<std::string> expected = ReadLines(kTricky);
+  for (std::size_t size = 1; size <= 40; ++size) {
+    ASSERT_EQ(ReadLinesInPieces(kTricky, std::vector<std::size_t>(kTricky.size(), size)), expected)
+        << "pieces of " << size;
+  }
 }
 
 TEST(LineReader, EndOfInputIsNoError) {
