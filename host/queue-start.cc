@@ -16,13 +16,11 @@
 #include <system_error>
 
 #include "host/queue-address.h"
+#include "owners/cups-owners.h"
 
 namespace vq::host {
 namespace {
 
-struct HttpCloser {
-  void operator()(http_t* http) const { httpClose(http); }
-};
 struct DestFree {
   void operator()(cups_dest_t* dest) const { cupsFreeDests(1, dest); }
 };
@@ -58,8 +56,8 @@ bool FetchQueueStart(const std::string& server, const std::string& queue, const 
     *error = "\"" + serverText + "\" is not a server address";
     return false;
   }
-  const std::unique_ptr<http_t, HttpCloser> http(httpConnect2(
-      address.host.c_str(), address.port, nullptr, AF_UNSPEC, cupsEncryption(), 1, 30000, nullptr));
+  const vq::cups::UniqueHttp http(httpConnect2(address.host.c_str(), address.port, nullptr,
+                                               AF_UNSPEC, cupsEncryption(), 1, 30000, nullptr));
   if (!http) {
     *error = "cannot connect to the CUPS server " + serverText + ": " + cupsLastErrorString();
     return false;

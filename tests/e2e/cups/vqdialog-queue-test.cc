@@ -13,14 +13,18 @@
 #include <string_view>
 #include <vector>
 
-#include "tests/e2e/cups/run-command.h"
 #include "tests/e2e/cups/shared-queue.h"
+#include "tests/support/file-text.h"
+#include "tests/support/run-program.h"
 
 namespace vq::e2e {
 namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
+using testsupport::MergedOutput;
+using testsupport::ProgramRun;
+using testsupport::RunProgram;
 
 // A queue whose administrator chose defaults and said the printer has no finisher.
 constexpr std::string_view kQueue = "T4410-admin";
@@ -29,10 +33,11 @@ class VqdialogQueueTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     if (!SharedQueues::Start({std::string(kQueue)}, setup_error_)) return;
-    const CommandResult set = RunCommand({"lpadmin", "-h", SharedQueues::sandbox()->server(), "-p",
-                                          std::string(kQueue), "-o", "OptionFinisher=None", "-o",
-                                          "ImageScreen=Stochastic", "-o", "PrintModeT4410=Spool"});
-    if (set.exit_status != 0) setup_error_ = "lpadmin failed:\n" + set.output;
+    const ProgramRun set = RunProgram(
+        {"lpadmin", "-h", SharedQueues::sandbox()->server(), "-p", std::string(kQueue), "-o",
+         "OptionFinisher=None", "-o", "ImageScreen=Stochastic", "-o", "PrintModeT4410=Spool"},
+        MergedOutput());
+    if (set.exit_status != 0) setup_error_ = "lpadmin failed:\n" + set.out;
   }
 
   void SetUp() override {
@@ -45,16 +50,15 @@ class VqdialogQueueTest : public ::testing::Test {
   }
 
   // Runs vqdialog as this test's user: its own HOME (lpoptions) and client configuration.
-  CommandResult Dialog(const std::vector<std::string>& args) const {
+  ProgramRun Dialog(const std::vector<std::string>& args) const {
     std::vector<std::string> argv = {"env", "HOME=" + home_.string(),
                                      "CUPS_SERVERROOT=" + client_root_.string(), VQ_VQDIALOG_PATH};
     argv.insert(argv.end(), args.begin(), args.end());
-    return RunCommand(argv);
+    return RunProgram(argv, MergedOutput());
   }
 
   // The dialog on the queue: --queue and --server before the rest.
-  CommandResult OnQueue(const std::vector<std::string>& args,
-                        std::string_view queue = kQueue) const {
+  ProgramRun OnQueue(const std::vector<std::string>& args, std::string_view queue = kQueue) const {
     std::vector<std::string> all = {"--queue", std::string(queue), "--server",
                                     SharedQueues::sandbox()->server()};
     all.insert(all.end(), args.begin(), args.end());
@@ -95,10 +99,10 @@ bool ChoiceEnabled(const json& control, std::string_view keyword) {
   return false;
 }
 
-json ShowJson(const CommandResult& shown) {
-  EXPECT_EQ(shown.exit_status, 0) << shown.output;
-  const json parsed = json::parse(shown.output, nullptr, false);
-  EXPECT_FALSE(parsed.is_discarded()) << shown.output;
+json ShowJson(const ProgramRun& shown) {
+  EXPECT_EQ(shown.exit_status, 0) << shown.out;
+  const json parsed = json::parse(shown.out, nullptr, false);
+  EXPECT_FALSE(parsed.is_discarded()) << shown.out;
   return parsed.is_discarded() ? json{{"panes", json::array()}} : parsed;
 }
 
@@ -121,11 +125,11 @@ TEST_F(VqdialogQueueTest, StartsFromTheAdministratorsSetUp) {
   const json installed = ShowJson(OnQueue({"--installed", "OptionFinisher=StapleFinisher",
                                            "--choose", "Staple=2Left", "--json", "show"}));
   EXPECT_EQ(Current(FindControl(installed, "Staple")), "2Left");
-  const CommandResult refused = OnQueue({"--choose", "Staple=2Left", "options"});
-  EXPECT_EQ(refused.exit_status, 1) << refused.output;
-  EXPECT_NE(refused.output.find("refused Staple=2Left: the choice is not available"),
+  const ProgramRun refused = OnQueue({"--choose", "Staple=2Left", "options"});
+  EXPECT_EQ(refused.exit_status, 1) << refused.out;
+  EXPECT_NE(refused.out.find("refused Staple=2Left: the choice is not available"),
             std::string::npos)
-      << refused.output;
+      << refused.out;
 }
 
 // Each case: the user's lpoptions, the dialog's further arguments, options it must print and
@@ -147,16 +151,16 @@ TEST_P(UserDefaultsTest, ComeBetweenTheQueueAndTheCommandLine) {
   WriteLpoptions(c.lpoptions);
   std::vector<std::string> args = c.args;
   args.push_back("options");
-  const CommandResult result = OnQueue(args, c.queue);
-  ASSERT_EQ(result.exit_status, 0) << result.output;
+  const ProgramRun result = OnQueue(args, c.queue);
+  ASSERT_EQ(result.exit_status, 0) << result.out;
   // Every option and note stands between blanks or line ends.
-  std::string words = " " + result.output + " ";
+  std::string words = " " + result.out + " ";
   std::replace(words.begin(), words.end(), '\n', ' ');
   for (const std::string& option : c.options) {
-    EXPECT_NE(words.find(" " + option + " "), std::string::npos) << option << "\n" << result.output;
+    EXPECT_NE(words.find(" " + option + " "), std::string::npos) << option << "\n" << result.out;
   }
   for (const std::string& note : c.notes) {
-    EXPECT_NE(result.output.find(note), std::string::npos) << note << "\n" << result.output;
+    EXPECT_NE(result.out.find(note), std::string::npos) << note << "\n" << result.out;
   }
 }
 
@@ -195,32 +199,31 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& param_info) { return param_info.param.name; });
 
 TEST_F(VqdialogQueueTest, SubmitAndSaveDefaultsGoToTheQueue) {
-  const CommandResult submitted =
-      OnQueue({"submit", (CupsTestDataDir() / "two-pages.ps").string()});
-  ASSERT_EQ(submitted.exit_status, 0) << submitted.output;
-  const std::string stream = SharedQueues::Received(std::atoi(submitted.output.c_str()));
+  const ProgramRun submitted = OnQueue({"submit", (CupsTestDataDir() / "two-pages.ps").string()});
+  ASSERT_EQ(submitted.exit_status, 0) << submitted.out;
+  const std::string stream = SharedQueues::Received(std::atoi(submitted.out.c_str()));
   EXPECT_NE(stream.find("@PJL SET SPOOL = ON\n"), std::string::npos) << stream.substr(0, 700);
   EXPECT_NE(stream.find("%%BeginFeature: *ImageScreen Stochastic\n"), std::string::npos);
 
-  const CommandResult saved =
+  const ProgramRun saved =
       OnQueue({"--choose", "ColorConfig=None", "save-defaults"}, "T4410-admin/proof");
-  ASSERT_EQ(saved.exit_status, 0) << saved.output;
-  const std::string file = ReadFile(home_ / ".cups" / "lpoptions");
+  ASSERT_EQ(saved.exit_status, 0) << saved.out;
+  const std::string file = testsupport::ReadFile(home_ / ".cups" / "lpoptions").value_or("");
   EXPECT_NE(file.find("Dest T4410-admin/proof "), std::string::npos) << file;
   EXPECT_NE(file.find("ColorConfig=None"), std::string::npos) << file;
 }
 
 TEST_F(VqdialogQueueTest, UnknownQueueOrServerEndsWithAMessage) {
-  const CommandResult unknown = OnQueue({"show"}, "NoSuchQueue");
+  const ProgramRun unknown = OnQueue({"show"}, "NoSuchQueue");
   EXPECT_EQ(unknown.exit_status, 1);
-  EXPECT_NE(unknown.output.find("vqdialog: no queue NoSuchQueue on the CUPS server " +
-                                SharedQueues::sandbox()->server()),
+  EXPECT_NE(unknown.out.find("vqdialog: no queue NoSuchQueue on the CUPS server " +
+                             SharedQueues::sandbox()->server()),
             std::string::npos)
-      << unknown.output;
-  const CommandResult unreachable =
+      << unknown.out;
+  const ProgramRun unreachable =
       Dialog({"--queue", std::string(kQueue), "--server", "127.0.0.1:1", "show"});
   EXPECT_EQ(unreachable.exit_status, 1);
-  EXPECT_NE(unreachable.output.find("127.0.0.1:1"), std::string::npos) << unreachable.output;
+  EXPECT_NE(unreachable.out.find("127.0.0.1:1"), std::string::npos) << unreachable.out;
 }
 
 }  // namespace
