@@ -44,7 +44,7 @@ VQ_API CFTypeID CFDictionaryGetTypeID(void);
 CFDictionaryRef CFDictionaryCreate(CFAllocatorRef alloc, const void** keys, const void** values,
                                    CFIndex numValues, const CFDictionaryKeyCallBacks* keyCallBacks,
                                    const CFDictionaryValueCallBacks* valueCallBacks);
-CFDictionaryRef CFDictionaryCreateCopy(CFAllocatorRef alloc, CFDictionaryRef dict);
+VQ_API CFDictionaryRef CFDictionaryCreateCopy(CFAllocatorRef alloc, CFDictionaryRef dict);
 VQ_API CFMutableDictionaryRef CFDictionaryCreateMutable(
     CFAllocatorRef alloc, CFIndex capacity, const CFDictionaryKeyCallBacks* keyCallBacks,
     const CFDictionaryValueCallBacks* valueCallBacks);
@@ -63,8 +63,8 @@ Boolean CFDictionaryContainsValue(CFDictionaryRef dict, const void* value);
 // insertion order.
 VQ_API void CFDictionaryGetKeysAndValues(CFDictionaryRef dict, const void** keys,
                                          const void** values);
-void CFDictionaryApplyFunction(CFDictionaryRef dict, CFDictionaryApplierFunction applier,
-                               void* context);
+VQ_API void CFDictionaryApplyFunction(CFDictionaryRef dict, CFDictionaryApplierFunction applier,
+                                      void* context);
 
 // Sets key to value, replacing an earlier value.
 VQ_API void CFDictionarySetValue(CFMutableDictionaryRef dict, const void* key, const void* value);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/ppd/ppd-model.h"
+#include "platform/vq-api.h"
 
 namespace vq::ppd {
 
@@ -14,7 +15,7 @@ namespace vq::ppd {
 std::shared_ptr<const Model> GetCachedModel(const std::string& path);
 
 // The number of parses done so far (a cache hit does none); for tests and benchmarks.
-long CacheParseCount();
+VQ_API long CacheParseCount();
 
 // Drops every cached model; contexts that hold one keep it alive.
 void ClearCache();

@@ -18,7 +18,7 @@ VQ_API OSStatus SetKeyboardFocus(WindowRef window, ControlRef control, ControlPa
 // Takes the focus from the field that has it (which gets kControlFocusNoPart).
 VQ_API OSStatus ClearKeyboardFocus(WindowRef window);
 // The field with the focus, or NULL with status 0.
-OSStatus GetKeyboardFocus(WindowRef window, ControlRef* outControl);
+VQ_API OSStatus GetKeyboardFocus(WindowRef window, ControlRef* outControl);
 // Moves the focus to the next (previous) visible, enabled edit field in embedding order,
 // wrapping around, as Tab (Shift-Tab) does; both fields get kControlFocusNextPart
 // (kControlFocusPrevPart), and the field gaining the focus has its whole text selected.

@@ -37,7 +37,7 @@ VQ_API OSStatus PressKey(WindowRef window, UInt8 charCode, UInt32 modifiers = 0)
 VQ_API OSStatus TypeText(WindowRef window, std::string_view utf8);
 
 // Selects the UTF-16 positions start..end of the field's text (pinned into the text), or all.
-OSStatus SelectText(ControlRef field, SInt16 start, SInt16 end);
+VQ_API OSStatus SelectText(ControlRef field, SInt16 start, SInt16 end);
 VQ_API OSStatus SelectAllText(ControlRef field);
 
 // Puts text (UTF-8) on the clipboard in place of what was there; paramErr for invalid UTF-8.
@@ -46,7 +46,7 @@ VQ_API OSStatus PutTextOnClipboard(std::string_view utf8);
 std::optional<std::string> ClipboardText();
 // Pastes into the focused field with the paste command (the Edit menu's Paste). Command-V is
 // PressKey(window, 'v', cmdKey).
-OSStatus SendPasteCommand(WindowRef window);
+VQ_API OSStatus SendPasteCommand(WindowRef window);
 
 // Commits text (UTF-8) into the focused field as an input method of the script does: an
 // update-active-input-area event with nothing committed (fix length 0), after which the toolkit
