@@ -24,7 +24,7 @@ VQ_API CFBundleRef CFBundleGetBundleWithIdentifier(CFStringRef bundleID);
 // Every registered bundle (a new array).
 CFArrayRef CFBundleCreateAllRegisteredBundles(void);
 
-CFStringRef CFBundleGetIdentifier(CFBundleRef bundle);
+VQ_API CFStringRef CFBundleGetIdentifier(CFBundleRef bundle);
 // The parsed Info.plist (borrowed).
 CFDictionaryRef CFBundleGetInfoDictionary(CFBundleRef bundle);
 // The Info.plist value for key (borrowed), or NULL.
