@@ -43,8 +43,14 @@ for symbol, plain in zip(mangled, demangled):
         continue
     exported += 1
     subject = re.sub(r"^(typeinfo name for|typeinfo for|vtable for) ", "", plain)
-    if subject.startswith(("std::", "__gnu_cxx::")):
+    # An unoptimised build keeps function templates out of line, and their demangled names begin
+    # with the return type ("bool std::__detail::...").
+    subject_without_return = re.sub(r"^(?:(?:unsigned|signed|const) )*\w+[*&]* (?=\w+::)", "",
+                                    subject)
+    if subject_without_return.startswith(("std::", "__gnu_cxx::")):
         continue
+    # AddressSanitizer's one-definition indicator of an exported global goes with the global.
+    subject = re.sub(r"^__odr_asan\.", "", subject)
     # The unqualified name, without parameters or template arguments.
     name = re.sub(r"\[abi:\w+\]", "", subject)
     name = re.sub(r"\(.*$", "", name)
