@@ -1,26 +1,17 @@
 // VQFilter: the CUPS filter of the T4410. Reads a PostScript job, writes the printer's byte
 // stream (PJL job header, the PostScript with corrected page frames, closing sequence).
 #include <cups/cups.h>
-#include <cups/ppd.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <string>
 
-#include "filter/job-stream.h"
-#include "filter/pjl-header.h"
-#include "filter/queue-defaults.h"
-#include "filter/standard-attributes.h"
-#include "owners/cups-owners.h"
+#include "filter/filter-job.h"
 #include "owners/unique-fd.h"
 
 namespace {
-
-using vqfilter::JobIdentity;
 
 // The job's parsed options, freed on every way out.
 class JobOptions {
@@ -63,38 +54,16 @@ int main(int argc, char* argv[]) {
   const int input_fd = job_file ? job_file.get() : STDIN_FILENO;
   const JobOptions options(argv[5]);
 
-  // An unset PPD is a PPD that cannot be opened; its name in the message is then empty.
-  const char* ppd_path = std::getenv("PPD");
-  const vq::cups::UniquePpdFile ppd(ppd_path ? ppdOpenFile(ppd_path) : nullptr);
-  if (!ppd) {
-    std::fprintf(stderr, "ERROR: ppeOpenFile(%s)\n", ppd_path ? ppd_path : "");
-    return 0;
-  }
-  ppdMarkDefaults(ppd.get());
-  cupsMarkOptions(ppd.get(), options.count(), options.options());
-  vqfilter::HeaderOptions header_options =
-      vqfilter::WithQueueDefaults(options.count(), options.options(), ppd.get());
-  // A job meant to be held, charged or authenticated that cannot be is not printed at all.
-  if (std::string error; !vqfilter::ApplyStandardAttributes(header_options, error)) {
-    if (!error.empty()) std::fprintf(stderr, "ERROR: %s\n", error.c_str());
-    return 1;
-  }
-
   std::setvbuf(stdout, output_buffer, _IOFBF, sizeof output_buffer);
-  const JobIdentity job{argv[2], argv[3]};
-  vqfilter::JobInput input(input_fd);
-  const vqfilter::StreamResult result = vqfilter::StreamJob(input, stdout, [&](std::FILE* out) {
-    vqfilter::WritePJLHeader(header_options.count(), header_options.options(), job, out);
-  });
-  std::fflush(stdout);
-  if (result == vqfilter::StreamResult::kReadError) {
-    // The job is incomplete: a failed filter makes CUPS stop the job instead of finishing it.
-    std::fprintf(stderr, "ERROR: unable to read print file %s: %s\n",
-                 argc == 7 ? argv[6] : "(standard input)", std::strerror(input.error()));
-    return 1;
-  }
-  if (result == vqfilter::StreamResult::kEmptyInput) {
-    std::fputs("ERROR: Empty print file!\n", stderr);
-  }
-  return 0;
+  vqfilter::FilterJob job;
+  job.user = argv[2];
+  job.title = argv[3];
+  job.num_options = options.count();
+  job.options = options.options();
+  job.ppd_path = std::getenv("PPD");
+  job.input_fd = input_fd;
+  if (argc == 7) job.input_name = argv[6];
+  const vqfilter::FilterOutcome outcome = vqfilter::RunFilterJob(job, stdout);
+  if (!outcome.message.empty()) std::fprintf(stderr, "ERROR: %s\n", outcome.message.c_str());
+  return outcome.ExitStatus();
 }
