@@ -18,13 +18,19 @@ bool ParseFieldAction(const std::string& option, const std::string& text, Dialog
                       std::string* error) {
   const std::size_t equals = text.find('=');
   const std::string name = text.substr(0, equals);
-  if (equals == std::string::npos || equals + 1 == text.size()) {
-    *error = option + " takes NAME=TEXT, not \"" + text + "\"";
+  // The text may be a password: a message names the field at most, never repeats the text.
+  if (equals == std::string::npos) {
+    *error = option + " takes NAME=TEXT; its value has no \"=\" (the value is not repeated here)";
+    return false;
+  }
+  if (equals + 1 == text.size()) {
+    *error = option + " takes NAME=TEXT; the text after " + name + "= is empty";
     return false;
   }
   if (!SecurityFieldID(name)) {
-    *error = option + ": no field \"" + name +
-             "\" (secureKey, userName, userKey, sectionName, sectionKey)";
+    *error = option +
+             ": the text before \"=\" names no field (secureKey, userName, userKey, "
+             "sectionName, sectionKey)";
     return false;
   }
   action->name = name;

@@ -1,10 +1,12 @@
-// Starting VQFilter with posix_spawn: arguments go to the program as they are, never
-// through a shell, and the output file is opened for it as its standard output.
+// Starting a filter program with posix_spawn: arguments go to the program as they are, never
+// through a shell; the caller's descriptors become its standard input and output.
 #include "host/filter-run.h"
 
+#include <cups/cups.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <spawn.h>
+#include <strings.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,9 +24,22 @@ std::string ProcessUserName() {
   return std::to_string(getuid());
 }
 
-int RunFilter(const FilterJob& job, std::string* error) {
-  std::vector<std::string> args = {job.filter, "1",         job.user,   job.title,
-                                   "1",        job.options, job.jobFile};
+bool OptionsHoldCredentials(const std::string& options) {
+  static const char* const kCredentials[] = {"orvane.printers.T4410.secureKey",
+                                             "orvane.printers.T4410.userKey",
+                                             "orvane.printers.T4410.sectionKey", "job-password"};
+  cups_option_t* parsed = nullptr;
+  const int count = cupsParseOptions(options.c_str(), 0, &parsed);
+  bool found = false;
+  for (int i = 0; i < count && !found; ++i) {
+    for (const char* name : kCredentials) found = found || strcasecmp(parsed[i].name, name) == 0;
+  }
+  cupsFreeOptions(count, parsed);
+  return found;
+}
+
+int RunFilter(const FilterProgramRun& job, std::string* error) {
+  std::vector<std::string> args = {job.filter, "1", job.user, job.title, "1", job.options};
   std::vector<char*> argv;
   argv.reserve(args.size() + 1);
   for (std::string& arg : args) argv.push_back(arg.data());
@@ -42,8 +57,8 @@ int RunFilter(const FilterJob& job, std::string* error) {
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, job.output.c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0666);
+  posix_spawn_file_actions_adddup2(&actions, job.input, STDIN_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, job.output, STDOUT_FILENO);
   pid_t pid = 0;
   const int spawned =
       posix_spawn(&pid, job.filter.c_str(), &actions, nullptr, argv.data(), envp.data());

@@ -4,6 +4,7 @@
 #include "host/cups-submit.h"
 #include "host/filter-run.h"
 #include "host/job-options.h"
+#include "host/print-job.h"
 
 namespace vq::host {
 
@@ -24,7 +25,7 @@ bool RunJob(const DialogOptions& options, const JobPaths& paths, const std::stri
             std::string* outcome, std::string* error) {
   const std::string title = JobTitle(options);
   if (!options.output.empty()) {
-    FilterJob job;
+    PrintJob job;
     job.filter = paths.filter;
     job.ppd = paths.ppd;
     job.user = options.user ? *options.user : ProcessUserName();
@@ -32,12 +33,7 @@ bool RunJob(const DialogOptions& options, const JobPaths& paths, const std::stri
     job.options = jobOptions;
     job.jobFile = options.jobFile;
     job.output = options.output;
-    const int status = RunFilter(job, error);
-    if (status < 0) return false;
-    if (status != 0) {
-      *error = "VQFilter ended with status " + std::to_string(status);
-      return false;
-    }
+    if (!PrintJobToFile(job, error)) return false;
     *outcome = options.output;
     return true;
   }

@@ -18,15 +18,16 @@ std::string JobTitle(const DialogOptions& options);
 std::string JobOptionsText(PrintDialog& dialog, const std::string& title,
                            std::vector<std::string>* dropped);
 
-// Where the job goes and with what: the filter and PPD for a file (options.output), or the
-// queue (options.queue, options.server).
+// What a job printed into a file (options.output) goes through: the PPD, and the filter
+// program of --filter (empty: the filter's core, in this process). A job for a queue goes to
+// options.queue on options.server.
 struct JobPaths {
   std::string ppd;
   std::string filter;
 };
 
-// Runs the job with its options string (JobOptionsText) through the filter into options.output
-// when that is set, else submits it to options.queue. True with the outcome (the output file,
+// Prints the job with its options string (JobOptionsText) into options.output when that is
+// set (PrintJobToFile), else submits it to options.queue. True with the outcome (the output file,
 // or the job id) or false with a message.
 bool RunJob(const DialogOptions& options, const JobPaths& paths, const std::string& jobOptions,
             std::string* outcome, std::string* error);

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/command-actions.h"
 #include "host/command-line.h"
 #include "host/cups-submit.h"
 #include "host/default-paths.h"
@@ -82,7 +83,8 @@ int Run(const vq::host::DialogOptions& options) {
   const vq::host::DefaultPaths defaults = vq::host::FindDefaultPaths();
   std::string ppd = options.ppd.empty() ? defaults.ppd : options.ppd;
   const std::string plugins = options.plugins.empty() ? defaults.plugins : options.plugins;
-  const std::string filter = options.filter.empty() ? defaults.filter : options.filter;
+  // Without --filter a job printed into a file runs through the filter's core in this process.
+  const std::string& filter = options.filter;
 
   vq::host::PrintDialog dialog;
   std::string error;
@@ -107,23 +109,16 @@ int Run(const vq::host::DialogOptions& options) {
     return Fail("a pane could not be initialised; nothing is printed");
   }
 
-  for (const vq::host::DialogAction& action : options.actions) {
-    bool done = false;
-    switch (action.kind) {
-      case vq::host::ActionKind::kChoose:
-        done = dialog.Choose({action.name, action.text}, &error);
-        break;
-      case vq::host::ActionKind::kUserType:
-        done = dialog.ChooseUserType(action.name, &error);
-        break;
-      default:
-        done = dialog.ActOnField(action, &error);
-        break;
-    }
-    if (!done) return Fail("refused " + error);
+  // The command line is one request: what it did not do as given (a text a field cut, an
+  // alert a pane raised) is said, and the commands that write or send something then stop.
+  std::vector<std::string> notes;
+  if (!vq::host::ApplyActions(dialog, options.actions, &notes, &error)) return Fail(error);
+  for (const std::string& note : notes) Fail(note);
+  if (!notes.empty() &&
+      (options.command == Command::kOptions || options.command == Command::kPrint ||
+       options.command == Command::kSubmit || options.command == Command::kSaveDefaults)) {
+    return Fail("the choices were not made as given; nothing is written");
   }
-  // The focus leaves the last field, whose text is then checked as when a user clicks away.
-  dialog.LeaveFields();
 
   if (options.command == Command::kServe) return Serve(dialog, options, {ppd, filter}, defaults);
 

@@ -455,7 +455,7 @@ bool PrintDialog::ActOnField(const DialogAction& action, std::string* error) {
   if (!ShowSecurityControl(*id, named, &field, error)) return false;
   OSStatus status = vq::toolkit::FocusField(field);
   if (status == errCouldntSetFocus) {
-    *error = named + ": the field is not available (its feature is off)";
+    *error = named + ": the field is not available (" + WhyFieldIsOff(action.name) + ")";
     return false;
   }
   switch (action.kind) {
@@ -492,6 +492,46 @@ bool PrintDialog::ActOnField(const DialogAction& action, std::string* error) {
     return false;
   }
   return true;
+}
+
+std::string PrintDialog::WhyFieldIsOff(const std::string& name) {
+  const SecurityField* field = FindSecurityField(name);
+  if (!field) return "no such field";
+  DialogPane* pane = nullptr;
+  ControlRef feature = nullptr;
+  const SInt16 main = ppd_.MainIndex(field->feature);
+  const bool on = main != 0 && FindControl(main, &pane, &feature) && GetControlValue(feature) == 1;
+  if (!on) {
+    return std::string("its feature is off: --choose ") + field->feature + "=True first";
+  }
+  // User authentication on: the user's name and password are a private user's.
+  const ControlID radioID{kSecurityFieldSignature, kUserTypeRadioID};
+  ControlRef radio = nullptr;
+  if (GetControlByID(window_.get(), &radioID, &radio) == 0 &&
+      GetControlValue(radio) != *UserTypeItem("private") &&
+      (name == "userName" || name == "userKey")) {
+    return "a public user has no " + std::string(field->label) + ": --user-type private first";
+  }
+  return "its feature is off";
+}
+
+bool PrintDialog::IsSecurityAction(const DialogAction& action) {
+  if (action.kind != ActionKind::kChoose) return true;
+  DialogPane* pane = nullptr;
+  ControlRef control = nullptr;
+  const SInt16 main = ppd_.MainIndex(action.name);
+  if (main == 0 || !FindControl(main, &pane, &control)) return false;
+  const ControlID radioID{kSecurityFieldSignature, kUserTypeRadioID};
+  ControlRef radio = nullptr;
+  return GetControlByID(window_.get(), &radioID, &radio) == 0 && PaneOf(radio) == pane;
+}
+
+std::string PrintDialog::SecurityFieldText(const std::string& name) {
+  const std::optional<SInt32> id = SecurityFieldID(name);
+  const ControlID controlID{kSecurityFieldSignature, id.value_or(0)};
+  ControlRef field = nullptr;
+  if (!id || GetControlByID(window_.get(), &controlID, &field) != 0) return std::string();
+  return vq::toolkit::FieldText(field);
 }
 
 void PrintDialog::LeaveFields() {

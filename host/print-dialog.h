@@ -66,6 +66,11 @@ class PrintDialog {
   bool ActOnField(const DialogAction& action, std::string* error);
   // Takes the keyboard focus out of the dialog's fields (the field left is validated).
   void LeaveFields();
+  // True when the action goes to the Security pane: a field action, the user type, or a
+  // choice of an option that pane shows.
+  bool IsSecurityAction(const DialogAction& action);
+  // The real text of the Security field of that name (a password's too), empty when missing.
+  std::string SecurityFieldText(const std::string& name);
   // The texts of the alerts the panes raised, oldest first.
   std::vector<std::string> Alerts() const;
 
@@ -111,6 +116,8 @@ class PrintDialog {
   // The Security pane's control with that id, shown; false with a message naming what.
   bool ShowSecurityControl(SInt32 id, const std::string& what, ControlRef* control,
                            std::string* error);
+  // Why the Security field cannot take the focus, and what to choose first.
+  std::string WhyFieldIsOff(const std::string& name);
 
   PMPrintSession session_ = nullptr;
   vq::toolkit::UniqueWindow window_;

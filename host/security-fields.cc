@@ -4,28 +4,31 @@
 namespace vq::host {
 namespace {
 
-struct Field {
-  const char* name;
-  SInt32 id;
-};
-
-constexpr Field kFields[] = {{"secureKey", 404},
-                             {"userName", 409},
-                             {"userKey", 411},
-                             {"sectionName", 415},
-                             {"sectionKey", 417}};
+constexpr SecurityField kFields[] = {
+    {"secureKey", 404, "Job Key", "VQSecurePrintT4410", "printable ASCII", 8, true},
+    {"userName", 409, "User Name", "VQAuthenticationT4410", "any character but the double quote",
+     64, false},
+    {"userKey", 411, "User Password", "VQAuthenticationT4410", "letters and digits", 64, true},
+    {"sectionName", 415, "Section Name", "VQSectionManagementT4410", "letters and digits", 8,
+     false},
+    {"sectionKey", 417, "Section Key", "VQSectionManagementT4410", "letters and digits", 8, true}};
 
 }  // namespace
 
-std::optional<SInt32> SecurityFieldID(const std::string& name) {
-  for (const Field& field : kFields) {
-    if (name == field.name) return field.id;
+const SecurityField* FindSecurityField(const std::string& name) {
+  for (const SecurityField& field : kFields) {
+    if (name == field.name) return &field;
   }
+  return nullptr;
+}
+
+std::optional<SInt32> SecurityFieldID(const std::string& name) {
+  if (const SecurityField* field = FindSecurityField(name)) return field->id;
   return std::nullopt;
 }
 
 std::string SecurityFieldName(SInt32 id) {
-  for (const Field& field : kFields) {
+  for (const SecurityField& field : kFields) {
     if (id == field.id) return field.name;
   }
   return std::string();

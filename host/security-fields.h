@@ -1,5 +1,6 @@
 // The Security pane's fields and user-type radio group as the dialog's command line names
-// them: each edit field by the last part of its settings key, and the two user types.
+// them: each edit field by the last part of its settings key, and the two user types; with what
+// each field takes, for messages about text it did not take.
 #pragma once
 
 #include <optional>
@@ -14,6 +15,19 @@ inline constexpr OSType kSecurityFieldSignature = 0x76717363;
 // The user-type radio group's control id; item 1 is the public user, item 2 the private user.
 inline constexpr SInt32 kUserTypeRadioID = 407;
 
+// What a field is and takes, as the pane's edit table has it.
+struct SecurityField {
+  const char* name;     // secureKey, userName, ...
+  SInt32 id;            // the control id
+  const char* label;    // "Job Key", ...
+  const char* feature;  // the PPD option that switches the field's feature on
+  const char* takes;    // the characters it takes, in words
+  int maxBytes;         // its limit in bytes
+  bool password;        // a password field: its text is never repeated in a message
+};
+
+// The field named secureKey, userName, userKey, sectionName or sectionKey.
+const SecurityField* FindSecurityField(const std::string& name);
 // The control id of the field named secureKey, userName, userKey, sectionName or sectionKey.
 std::optional<SInt32> SecurityFieldID(const std::string& name);
 // The name of the field with that id, or empty.

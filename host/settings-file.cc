@@ -1,9 +1,10 @@
-// Reading and writing saved print settings through the platform's file URLs and XML
-// property lists.
+// Reading saved print settings through the platform's file URLs, and writing them as an
+// owner-only file replaced whole, since they may hold password envelopes.
 #include "host/settings-file.h"
 
 #include <vector>
 
+#include "host/private-file.h"
 #include "platform/cf/cf.h"
 
 namespace vq::host {
@@ -50,11 +51,15 @@ bool LoadSettings(const std::string& path, CFMutableDictionaryRef ppdDict, std::
 
 bool SaveSettings(const std::string& path, CFDictionaryRef ppdDict, std::string* error) {
   const ScopedCF<CFDataRef> data(CFPropertyListCreateXMLData(kCFAllocatorDefault, ppdDict));
-  const ScopedCF<CFURLRef> url = FileURL(path);
-  SInt32 code = 0;
-  if (!data || !url ||
-      !CFURLWriteDataAndPropertiesToResource(url.get(), data.get(), nullptr, &code)) {
-    *error = "cannot write settings file " + path;
+  if (!data) {
+    *error = "cannot write settings file " + path + ": the settings cannot be written as XML";
+    return false;
+  }
+  const std::string bytes(reinterpret_cast<const char*>(CFDataGetBytePtr(data.get())),
+                          static_cast<std::size_t>(CFDataGetLength(data.get())));
+  std::string reason;
+  if (!WritePrivateFile(path, bytes, &reason)) {
+    *error = "settings file: " + reason;
     return false;
   }
   return true;

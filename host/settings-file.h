@@ -13,7 +13,8 @@ namespace vq::host {
 // cannot be read or does not hold a dictionary.
 bool LoadSettings(const std::string& path, CFMutableDictionaryRef ppdDict, std::string* error);
 
-// Writes ppdDict to path as an XML property list. False with a message on failure.
+// Writes ppdDict to path as an XML property list, owner-only and replaced whole (the settings
+// may hold password envelopes). False with a message on failure.
 bool SaveSettings(const std::string& path, CFDictionaryRef ppdDict, std::string* error);
 
 }  // namespace vq::host

@@ -9,6 +9,8 @@ packages=(
   libcups2-dev libicu-dev libpugixml-dev
   # the web dialog: HTTP server and JSON
   libcpp-httplib-dev nlohmann-json3-dev
+  # vqdialog print: a PDF job is converted to PostScript with pdftops
+  poppler-utils
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libssl-dev python3-cryptography-vectors

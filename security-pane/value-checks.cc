@@ -1,6 +1,10 @@
 // The required-field checks of the Security pane: which enabled required fields are empty, the
-// Print button's refusal with the alert of the first and the focus moved into it, and the
-// alert that lists every empty field when settings are saved.
+// Print button's refusal with the alert of the first and the focus moved into it (also for a
+// secret that cannot be put into its envelope), and the alert that lists every empty field
+// when settings are saved.
+#include <string>
+
+#include "credentials/cf-envelope.h"
 #include "edit-field/edit-text-access.h"
 #include "pane-framework/framework.h"
 #include "platform/cf/cf-array.h"
@@ -104,20 +108,79 @@ Boolean MyCheckControlValues(_MyContextBlock* context, CFArrayRef* list) {
   return empty;
 }
 
+namespace {
+
+// The secret fields with the localized-string keys of their names.
+struct SecretField {
+  SInt32 fieldID;
+  const char* fieldKey;
+};
+
+constexpr SecretField kSecrets[] = {
+    {kJobKeyID, "JobKey"}, {kUserKeyID, "UserKey"}, {kSectionKeyID, "SectionKey"}};
+
+// Moves the keyboard focus into the field, as Print does for a field it refuses.
+void FocusInto(_MyContextBlock* context, ControlRef field) {
+  if (field && context->window) {
+    ClearKeyboardFocus(context->window);
+    SetKeyboardFocus(GetControlOwner(field), field, kControlFocusNoPart);
+  }
+}
+
+// The first enabled secret field whose text cannot be put into an envelope, with why; none
+// when every secret can be sent. Saving drops such a text (the key goes out of the settings),
+// so printing on would send a job whose feature is on without its key.
+ControlRef FirstUnsealableSecret(_MyContextBlock* context, const SecretField** which,
+                                 std::string* why) {
+  _MyCustomContextBlock& c = *context->custom;
+  if (c.keySelector1 == -1 || c.keySelector2 == -1) return nullptr;  // plain hex: always works
+  for (const SecretField& secret : kSecrets) {
+    ControlRef field = nullptr;
+    GetControlByIDFromContext(context->custom, secret.fieldID, &field);
+    if (!field || !IsControlEnabled(field) || IsEmptyEditText(field)) continue;
+    ScopedCF<CFStringRef> text;
+    if (GetEditTextPasswordCFString(field, text.out()) != noErr || !text) continue;
+    ScopedCF<CFStringRef> envelope(
+        VQCFStringEncodeWithEncrypt(text.get(), c.keySelector1, c.keySelector2));
+    if (envelope) continue;
+    std::string description;
+    if (VQKeyMaterialCurrentSource(&description) == kVQKeyMaterialRefused) {
+      *why = description;
+    } else {
+      *why = "it is longer than an envelope holds";
+    }
+    *which = &secret;
+    return field;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 OSStatus MyPrint(_MyContextBlock* context) {
   CFArrayRef list = nullptr;
   if (MyCheckControlValues(context, &list)) {
     if (list) CFRelease(list);
-    return noErr;
+    const SecretField* secret = nullptr;
+    std::string why;
+    ControlRef field =
+        context && context->custom ? FirstUnsealableSecret(context, &secret, &why) : nullptr;
+    if (!field) return noErr;
+    ScopedCF<CFStringRef> name = Localized(context->bundle, secret->fieldKey);
+    ScopedCF<CFStringRef> reason(
+        CFStringCreateWithCString(kCFAllocatorDefault, why.c_str(), kCFStringEncodingUTF8));
+    ScopedCF<CFStringRef> message =
+        Format(context->bundle, "EnvelopeAlert", "The %1$@ cannot be sent securely: %2$@.",
+               name.get(), reason ? reason.get() : CFSTR(""), nullptr);
+    Common_MessageBox(kAlertStopAlert, message.get(), nullptr);
+    FocusInto(context, field);
+    return kVQNoContextErr;
   }
   MyShowFirstAlert(context->bundle, list);
   const EmptyFieldCode* entry = CodeFor(CodeAt(list, 0));
   ControlRef field = nullptr;
   if (entry) GetControlByIDFromContext(context->custom, entry->fieldID, &field);
-  if (field && context->window) {
-    ClearKeyboardFocus(context->window);
-    SetKeyboardFocus(GetControlOwner(field), field, kControlFocusNoPart);
-  }
+  FocusInto(context, field);
   CFRelease(list);
   return kVQNoContextErr;
 }

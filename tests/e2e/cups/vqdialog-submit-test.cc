@@ -214,16 +214,34 @@ TEST_F(VqdialogSubmitTest, TypedSecurityFieldsReachTheBackend) {
   ASSERT_TRUE(material.WriteFile(dir / "KeyMaterial.plist"));
   setenv("VQ_T4410_KEY_MATERIAL", (dir / "KeyMaterial.plist").c_str(), 1);
   setenv("VQ_T4410_PREFERENCES", (dir / "preferences.plist").c_str(), 1);
-  const int id = Submit({"--choose",    "PrintModeT4410=Hold",
-                         "--choose",    "VQSecurePrintT4410=True",
-                         "--type",      "secureKey=Job-4410",
-                         "--choose",    "VQAuthenticationT4410=True",
-                         "--user-type", "private",
-                         "--type",      "userName=Ann \"A\" Lee",
-                         "--type",      "userKey=Pass1234word",
-                         "--choose",    "VQSectionManagementT4410=True",
-                         "--type",      "sectionName=Sales01",
-                         "--type",      "sectionKey=Acct-42"});
+  // Two of the texts lose a character on the way in, which stops submit; what the fields kept
+  // goes out through saved settings.
+  const std::string saved = (dir / "kept.plist").string();
+  const ProgramRun kept = Dialog({"--choose",
+                                  "PrintModeT4410=Hold",
+                                  "--choose",
+                                  "VQSecurePrintT4410=True",
+                                  "--type",
+                                  "secureKey=Job-4410",
+                                  "--choose",
+                                  "VQAuthenticationT4410=True",
+                                  "--user-type",
+                                  "private",
+                                  "--type",
+                                  "userName=Ann \"A\" Lee",
+                                  "--type",
+                                  "userKey=Pass1234word",
+                                  "--choose",
+                                  "VQSectionManagementT4410=True",
+                                  "--type",
+                                  "sectionName=Sales01",
+                                  "--type",
+                                  "sectionKey=Acct-42",
+                                  "--save-settings",
+                                  saved,
+                                  "show"});
+  EXPECT_EQ(kept.exit_status, 0) << kept.out;
+  const int id = Submit({"--settings", saved});
   unsetenv("VQ_T4410_KEY_MATERIAL");
   unsetenv("VQ_T4410_PREFERENCES");
   const std::string stream = Received(id);

@@ -142,11 +142,14 @@ TEST_F(SecurityProgram, TypedFieldsReachThePrinterAsDecodedNamesAndEnvelopes) {
   EXPECT_NE(stat(preferences_.c_str(), &info), 0) << preferences_;
 }
 
-// Field actions after the features are switched on, and what reaches the printer.
+// Field actions after the features are switched on, and what reaches the printer. A case
+// whose text a field cuts stops print (the user must know the key the printer will ask for);
+// what the fields kept then reaches the printer through saved settings.
 struct FieldCase {
   std::string name;
   std::vector<std::string> actions;
   FieldValues expected;
+  bool cut;
 };
 
 void PrintTo(const FieldCase& c, std::ostream* os) {
@@ -156,8 +159,19 @@ void PrintTo(const FieldCase& c, std::ostream* os) {
 class FieldEntry : public SecurityProgram, public ::testing::WithParamInterface<FieldCase> {};
 
 TEST_P(FieldEntry, ReachesTheKeyLines) {
-  const std::string stream = Print(Join(kFeaturesOn, GetParam().actions));
-  ExpectKeyLines(stream, GetParam().expected);
+  const std::vector<std::string> args = Join(kFeaturesOn, GetParam().actions);
+  if (!GetParam().cut) {
+    ExpectKeyLines(Print(args), GetParam().expected);
+    return;
+  }
+  const std::string out = dir_ + "/out.prn";
+  const ProgramRun refused = Dialog(Join(args, {"print", job_, "-o", out}));
+  EXPECT_EQ(refused.exit_status, 1) << refused.err;
+  EXPECT_TRUE(testsupport::ReadFile(out).value_or("").empty());
+  const std::string saved = dir_ + "/kept.plist";
+  const ProgramRun shown = Dialog(Join(args, {"--save-settings", saved, "show"}));
+  ASSERT_EQ(shown.exit_status, 0) << shown.err;
+  ExpectKeyLines(Print({"--settings", saved}), GetParam().expected);
 }
 
 const std::string kLongKey(70, 'k');
@@ -166,39 +180,48 @@ INSTANTIATE_TEST_SUITE_P(
     Security, FieldEntry,
     ::testing::Values(FieldCase{"HyphenDroppedFromSectionKey",
                                 TypeAll({"Job1", "Ann", "pw1", "Sales", "ab-12"}),
-                                {"Job1", "Ann", "pw1", "Sales", "ab12"}},
+                                {"Job1", "Ann", "pw1", "Sales", "ab12"},
+                                true},
                       FieldCase{"DoubleQuoteDroppedFromUserName",
                                 TypeAll({"Job1", "Ann\"Lee", "pw1", "Sales", "s1"}),
-                                {"Job1", "AnnLee", "pw1", "Sales", "s1"}},
+                                {"Job1", "AnnLee", "pw1", "Sales", "s1"},
+                                true},
                       FieldCase{"NinthByteOfJobKeyDropped",
                                 TypeAll({"123456789", "Ann", "pw1", "Sales", "s1"}),
-                                {"12345678", "Ann", "pw1", "Sales", "s1"}},
+                                {"12345678", "Ann", "pw1", "Sales", "s1"},
+                                true},
                       FieldCase{"UserKeyStopsAtItsMaximum",
                                 TypeAll({"Job1", "Ann", kLongKey, "Sales", "s1"}),
-                                {"Job1", "Ann", std::string(64, 'k'), "Sales", "s1"}},
+                                {"Job1", "Ann", std::string(64, 'k'), "Sales", "s1"},
+                                true},
                       FieldCase{"NonRomanCharactersOnlyInTheUserName",
                                 TypeAll({"Job1", "Çelik 山田", "pw1", "Säles", "s1"}),
-                                {"Job1", "Çelik 山田", "pw1", "Sles", "s1"}},
+                                {"Job1", "Çelik 山田", "pw1", "Sles", "s1"},
+                                true},
                       FieldCase{"PasteBeyondTheMaximumDoesNothing",
                                 {"--type", "secureKey=Job1", "--type", "userName=Ann", "--type",
                                  "sectionName=Sales", "--paste", "sectionName=XYZW", "--paste",
                                  "sectionKey=abcdefghi", "--paste", "userKey=pw2"},
-                                {"Job1", "Ann", "pw2", "Sales", ""}},
+                                {"Job1", "Ann", "pw2", "Sales", ""},
+                                true},
                       FieldCase{"PasteWithinTheMaximum",
                                 {"--type", "secureKey=Job1", "--paste", "userName=Ann Lee",
                                  "--type", "sectionName=Sales", "--paste", "sectionName=XYZ",
                                  "--paste", "sectionKey=12345678"},
-                                {"Job1", "Ann Lee", "", "SalesXYZ", "12345678"}},
+                                {"Job1", "Ann Lee", "", "SalesXYZ", "12345678"},
+                                false},
                       FieldCase{"JapaneseCommitInTheUserName",
                                 {"--type", "secureKey=Job1", "--commit", "userName=山田", "--type",
                                  "userKey=pw1"},
-                                {"Job1", "山田", "pw1", "", ""}},
+                                {"Job1", "山田", "pw1", "", ""},
+                                false},
                       FieldCase{"ClearRemovesTheText",
                                 Join(TypeAll({"Job1", "Ann", "old1", "Sales", "s1"}),
                                      {"--clear", "userKey", "--type", "userKey=new2", "--clear",
                                       "sectionName", "--clear", "sectionKey", "--clear",
                                       "secureKey", "--type", "secureKey=Job2"}),
-                                {"Job2", "Ann", "new2", "", ""}}),
+                                {"Job2", "Ann", "new2", "", ""},
+                                false}),
     [](const auto& param_info) { return param_info.param.name; });
 
 TEST_F(SecurityProgram, RomanOnlyFieldsRefuseJapaneseInput) {
@@ -402,6 +425,145 @@ TEST_F(SecurityProgram, AFieldClearedAfterASaveIsGoneFromTheSavedSettings) {
               "VQSecurePrintT4410=True", "print", job_, "-o", dir_ + "/out.prn"});
   EXPECT_EQ(reprint.exit_status, 1) << testsupport::ReadFile(dir_ + "/out.prn").value_or("");
   EXPECT_NE(reprint.err.find("The Job Key is empty."), std::string::npos) << reprint.err;
+}
+
+}  // namespace
+}  // namespace vq::host::testing
+
+namespace vq::host::testing {
+namespace {
+
+// A secret that cannot be put into its envelope (the key-material file is refused) stops Print
+// with an alert naming the field, as an empty one does: the job never goes out with its
+// feature on and its key missing.
+TEST_F(SecurityProgram, ASecretThatCannotBeEnvelopedStopsPrint) {
+  const std::string refused = dir_ + "/Refused.plist";
+  ASSERT_TRUE(testsupport::WriteFile(
+      refused,
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
+      "<key>FormatVersion</key><integer>1</integer>\n</dict>\n</plist>\n"));
+  setenv("VQ_T4410_KEY_MATERIAL", refused.c_str(), 1);
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{"--choose", "PrintModeT4410=Hold", "--choose", "VQSecurePrintT4410=True", "--type",
+        "secureKey=1234"},
+       "Job Key"},
+      {{"--choose", "VQAuthenticationT4410=True", "--user-type", "private", "--type",
+        "userName=Ann", "--type", "userKey=pw1"},
+       "User Password"},
+      {{"--choose", "VQSectionManagementT4410=True", "--type", "sectionName=Sales", "--type",
+        "sectionKey=s1"},
+       "Section Key"}};
+  const std::string out = dir_ + "/out.prn";
+  for (const auto& [actions, field] : cases) {
+    const ProgramRun run = Dialog(Join(actions, {"print", job_, "-o", out}));
+    EXPECT_EQ(run.exit_status, 1) << field << "\n" << run.err;
+    EXPECT_NE(run.err.find("vqdialog: The " + field + " cannot be sent securely: key-material"),
+              std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("vqdialog: a pane stopped printing"), std::string::npos) << run.err;
+    struct stat info {};
+    EXPECT_NE(stat(out.c_str(), &info), 0) << field;
+  }
+}
+
+// The command line is one request: a choice in another pane between secure print and its key
+// does not switch secure print off, and without a key the alert stops the job.
+TEST_F(SecurityProgram, AChoiceInAnotherPaneBeforeTheKeyKeepsSecurePrint) {
+  const std::vector<std::string> on = {"--choose", "PrintModeT4410=Hold",
+                                       "--choose", "VQSecurePrintT4410=True",
+                                       "--choose", "Staple=2Left"};
+  const std::string stream = Print(Join(on, {"--type", "secureKey=4410"}));
+  EXPECT_EQ(PjlLineValue(stream, "@PJL SET HOLD = "), "VQHOLD") << stream;
+  EXPECT_EQ(PjlLineValue(stream, "@PJL SET HOLDKEY2 = "), Material().Envelope("4410"));
+
+  const std::string out = dir_ + "/out.prn";
+  std::remove(out.c_str());
+  const ProgramRun keyless = Dialog(Join(on, {"print", job_, "-o", out}));
+  EXPECT_EQ(keyless.exit_status, 1);
+  EXPECT_NE(keyless.err.find("vqdialog: Secure Print has been turned off because the Job Key is "
+                             "empty.\n"),
+            std::string::npos)
+      << keyless.err;
+  struct stat info {};
+  EXPECT_NE(stat(out.c_str(), &info), 0);
+}
+
+// Text a field did not take as given is reported (a password's characters never named), and
+// the commands that write or send something stop; show still shows.
+TEST_F(SecurityProgram, TextAFieldDidNotTakeIsReported) {
+  const std::vector<std::string> secure = {"--choose", "PrintModeT4410=Hold", "--choose",
+                                           "VQSecurePrintT4410=True"};
+  const std::vector<std::string> privateUser = {
+      "--choose", "VQAuthenticationT4410=True", "--user-type", "private", "--type", "userName=Ann"};
+  const std::vector<std::string> section = {"--choose", "VQSectionManagementT4410=True"};
+  struct Case {
+    std::vector<std::string> args;
+    std::string note;
+    std::string secret;  // text that must not appear on standard error
+  };
+  const std::vector<Case> cases = {
+      {Join(secure, {"--type", "secureKey=12345678901"}),
+       "--type secureKey: the Job Key did not take 3 of the 11 characters, at positions 9 to 11 "
+       "(it takes printable ASCII, at most 8 bytes)",
+       "901"},
+      {Join(privateUser, {"--type", "userKey=ab€cd"}),
+       "--type userKey: the User Password did not take 1 of the 5 characters, at position 3 "
+       "(it takes letters and digits, at most 64 bytes)",
+       "€"},
+      {Join(section, {"--type", "sectionName=Sales-1"}),
+       "--type sectionName: the Section Name did not take 1 of the 7 characters: \"-\" at 6 "
+       "(it takes letters and digits, at most 8 bytes)",
+       ""},
+      {Join(secure, {"--paste", "secureKey=123456789"}),
+       "--paste secureKey: nothing was pasted: the 9 characters do not fit into the Job Key "
+       "(it takes printable ASCII, at most 8 bytes)",
+       "123456789"}};
+  const std::string out = dir_ + "/out.prn";
+  for (const Case& c : cases) {
+    for (const std::vector<std::string>& command :
+         {std::vector<std::string>{"print", job_, "-o", out},
+          {"submit", job_, "--queue", "T4410", "--server", "127.0.0.1:1"},
+          {"options"},
+          {"save-defaults", "--queue", "T4410", "--server", "127.0.0.1:1"}}) {
+      const ProgramRun run = Dialog(Join(c.args, command));
+      EXPECT_EQ(run.exit_status, 1) << command[0] << " " << c.note << "\n" << run.err;
+      EXPECT_NE(run.err.find("vqdialog: " + c.note + "\n"), std::string::npos) << run.err;
+      EXPECT_EQ(run.err.find("connect"), std::string::npos) << run.err;
+      if (!c.secret.empty()) {
+        EXPECT_EQ(run.err.find(c.secret), std::string::npos) << run.err;
+      }
+      EXPECT_TRUE(run.out.empty()) << run.out;
+      struct stat info {};
+      EXPECT_NE(stat(out.c_str(), &info), 0) << c.note;
+    }
+    const ProgramRun shown = Dialog(Join(c.args, {"show"}));
+    EXPECT_EQ(shown.exit_status, 0) << shown.err;
+    EXPECT_NE(shown.err.find("vqdialog: " + c.note + "\n"), std::string::npos) << shown.err;
+  }
+}
+
+TEST_F(SecurityProgram, RefusedFieldActionsSayWhatToDoAndNeverRepeatTheText) {
+  const ProgramRun publicUser =
+      Dialog({"--choose", "VQAuthenticationT4410=True", "--type", "userName=Ann", "options"});
+  EXPECT_EQ(publicUser.exit_status, 1);
+  EXPECT_NE(publicUser.err.find("refused --type userName: the field is not available (a public "
+                                "user has no User Name: --user-type private first)"),
+            std::string::npos)
+      << publicUser.err;
+  const ProgramRun off = Dialog({"--type", "sectionKey=Acct42", "options"});
+  EXPECT_EQ(off.exit_status, 1);
+  EXPECT_NE(off.err.find("(its feature is off: --choose VQSectionManagementT4410=True first)"),
+            std::string::npos)
+      << off.err;
+  for (const char* mistyped : {"Secret123", "secureKey="}) {
+    const ProgramRun run = Dialog({"--type", mistyped, "show"});
+    EXPECT_EQ(run.exit_status, 2) << mistyped;
+    EXPECT_NE(run.err.find("--type takes NAME=TEXT"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("Secret123"), std::string::npos) << run.err;
+  }
+  const ProgramRun wrongName = Dialog({"--paste", "Hunter2=x", "show"});
+  EXPECT_EQ(wrongName.exit_status, 2);
+  EXPECT_EQ(wrongName.err.find("Hunter2"), std::string::npos) << wrongName.err;
 }
 
 }  // namespace

@@ -1,0 +1,173 @@
+// Making the command line's actions in the dialog: their order, and the notes on what they did
+// not do as given.
+#include "host/command-actions.h"
+
+#include <cstddef>
+
+#include "host/security-fields.h"
+
+namespace vq::host {
+namespace {
+
+const char* OptionName(ActionKind kind) {
+  switch (kind) {
+    case ActionKind::kType:
+      return "--type";
+    case ActionKind::kPaste:
+      return "--paste";
+    case ActionKind::kCommit:
+      return "--commit";
+    case ActionKind::kClear:
+      return "--clear";
+    case ActionKind::kUserType:
+      return "--user-type";
+    default:
+      return "--choose";
+  }
+}
+
+// The text's characters, each as its UTF-8 bytes (a stray byte stands alone).
+std::vector<std::string> Characters(const std::string& text) {
+  std::vector<std::string> characters;
+  for (std::size_t i = 0; i < text.size();) {
+    std::size_t length = 1;
+    while (i + length < text.size() &&
+           (static_cast<unsigned char>(text[i + length]) & 0xC0) == 0x80) {
+      ++length;
+    }
+    characters.push_back(text.substr(i, length));
+    i += length;
+  }
+  return characters;
+}
+
+// "3", "3 and 5", "9 to 11": positions from 1, runs joined.
+std::string Positions(const std::vector<std::size_t>& positions) {
+  std::vector<std::string> runs;
+  for (std::size_t i = 0; i < positions.size();) {
+    std::size_t j = i;
+    while (j + 1 < positions.size() && positions[j + 1] == positions[j] + 1) ++j;
+    runs.push_back(j == i ? std::to_string(positions[i])
+                          : std::to_string(positions[i]) + " to " + std::to_string(positions[j]));
+    i = j + 1;
+  }
+  std::string text;
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    text += (i == 0 ? "" : i + 1 == runs.size() ? " and " : ", ") + runs[i];
+  }
+  return text;
+}
+
+std::string Count(std::size_t n, const char* what) {
+  return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
+}
+
+}  // namespace
+
+std::vector<DialogAction> OrderActions(PrintDialog& dialog,
+                                       const std::vector<DialogAction>& actions) {
+  std::vector<bool> security;
+  for (const DialogAction& action : actions) security.push_back(dialog.IsSecurityAction(action));
+  std::vector<DialogAction> ordered;
+  bool securityMade = false;
+  for (std::size_t i = 0; i < actions.size(); ++i) {
+    if (!security[i]) {
+      ordered.push_back(actions[i]);
+    } else if (!securityMade) {
+      securityMade = true;
+      for (std::size_t j = i; j < actions.size(); ++j) {
+        if (security[j]) ordered.push_back(actions[j]);
+      }
+    }
+  }
+  return ordered;
+}
+
+std::string FieldActionNote(const DialogAction& action, const std::string& before,
+                            const std::string& after) {
+  const SecurityField* field = FindSecurityField(action.name);
+  if (!field || action.kind == ActionKind::kChoose || action.kind == ActionKind::kUserType) {
+    return std::string();
+  }
+  const std::string intended = action.kind == ActionKind::kClear ? "" : before + action.text;
+  if (after == intended) return std::string();
+  const std::string named = std::string(OptionName(action.kind)) + " " + action.name + ": ";
+  const std::string rule = " (it takes " + std::string(field->takes) + ", at most " +
+                           std::to_string(field->maxBytes) + " bytes)";
+  const std::vector<std::string> earlier = Characters(before);
+  const std::vector<std::string> given = Characters(action.text);
+  const std::vector<std::string> held = Characters(after);
+  // The field only drops characters: what it holds is what was there and what came, less some.
+  std::vector<std::size_t> dropped;
+  std::vector<std::string> droppedText;
+  std::size_t k = 0;
+  bool subsequence = true;
+  for (std::size_t i = 0; i < earlier.size() + given.size(); ++i) {
+    const std::string& c = i < earlier.size() ? earlier[i] : given[i - earlier.size()];
+    if (k < held.size() && held[k] == c) {
+      ++k;
+    } else if (i < earlier.size()) {
+      subsequence = false;  // the text that was there changed too
+    } else {
+      dropped.push_back(i - earlier.size() + 1);
+      droppedText.push_back(c);
+    }
+  }
+  if (!subsequence || k != held.size() || dropped.empty()) {
+    return named + "the " + field->label + " changed the text given" + rule;
+  }
+  if (action.kind == ActionKind::kPaste && dropped.size() == given.size()) {
+    return named + "nothing was pasted: the " + Count(given.size(), "character") +
+           " do not fit into the " + field->label + rule;
+  }
+  std::string note = named + "the " + field->label + " did not take " +
+                     std::to_string(dropped.size()) + " of the " + Count(given.size(), "character");
+  // A password's characters stay unsaid: where they stood tells the user which to check
+  // without showing the password to whoever sees the terminal or a log of it.
+  if (field->password) {
+    note += ", at position" + std::string(dropped.size() == 1 ? " " : "s ") + Positions(dropped);
+  } else {
+    for (std::size_t i = 0; i < dropped.size(); ++i) {
+      note += (i == 0 ? ": \"" : ", \"") + droppedText[i] + "\" at " + std::to_string(dropped[i]);
+    }
+  }
+  return note + rule;
+}
+
+bool ApplyActions(PrintDialog& dialog, const std::vector<DialogAction>& actions,
+                  std::vector<std::string>* notes, std::string* error) {
+  const std::size_t alertsBefore = dialog.Alerts().size();
+  for (const DialogAction& action : OrderActions(dialog, actions)) {
+    bool done = false;
+    std::string before;
+    switch (action.kind) {
+      case ActionKind::kChoose:
+        done = dialog.Choose({action.name, action.text}, error);
+        break;
+      case ActionKind::kUserType:
+        done = dialog.ChooseUserType(action.name, error);
+        break;
+      default:
+        before = dialog.SecurityFieldText(action.name);
+        done = dialog.ActOnField(action, error);
+        if (done) {
+          const std::string note =
+              FieldActionNote(action, before, dialog.SecurityFieldText(action.name));
+          if (!note.empty()) notes->push_back(note);
+        }
+        break;
+    }
+    if (!done) {
+      *error = "refused " + *error;
+      return false;
+    }
+  }
+  // The focus leaves the last field, whose text is then checked as when a user clicks away.
+  dialog.LeaveFields();
+  const std::vector<std::string> alerts = dialog.Alerts();
+  notes->insert(notes->end(), alerts.begin() + static_cast<std::ptrdiff_t>(alertsBefore),
+                alerts.end());
+  return true;
+}
+
+}  // namespace vq::host

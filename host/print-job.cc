@@ -1,0 +1,109 @@
+// One job of the dialog printed into a file through the filter's core (or an explicit filter
+// program), from the document to the committed output.
+#include "host/print-job.h"
+
+#include <cups/cups.h>
+
+#include "filter/filter-job.h"
+#include "host/filter-run.h"
+#include "host/job-document.h"
+#include "host/private-file.h"
+
+namespace vq::host {
+namespace {
+
+// The job options parsed as the filter receives them, freed on every way out.
+class ParsedOptions {
+ public:
+  explicit ParsedOptions(const std::string& text)
+      : count_(cupsParseOptions(text.c_str(), 0, &options_)) {}
+  ParsedOptions(const ParsedOptions&) = delete;
+  ParsedOptions& operator=(const ParsedOptions&) = delete;
+  ~ParsedOptions() { cupsFreeOptions(count_, options_); }
+  int count() const { return count_; }
+  cups_option_t* options() const { return options_; }
+
+ private:
+  cups_option_t* options_ = nullptr;
+  int count_ = 0;
+};
+
+// The core on the document into out; false with the core's own words for a failure.
+bool RunCore(const PrintJob& job, int input, std::FILE* out, std::string* error) {
+  const ParsedOptions options(job.options);
+  vqfilter::FilterJob run;
+  run.user = job.user.c_str();
+  run.title = job.title.c_str();
+  run.num_options = options.count();
+  run.options = options.options();
+  run.ppd_path = job.ppd.c_str();
+  run.input_fd = input;
+  run.input_name = job.jobFile.c_str();
+  const vqfilter::FilterOutcome outcome = vqfilter::RunFilterJob(run, out);
+  switch (outcome.status) {
+    case vqfilter::FilterStatus::kPrinted:
+      return true;
+    case vqfilter::FilterStatus::kNoPpd:
+      *error = "cannot open the PPD " + job.ppd;
+      return false;
+    case vqfilter::FilterStatus::kEmpty:
+      *error = "cannot print " + job.jobFile + ": it holds nothing to print";
+      return false;
+    default:
+      *error = "the job " + job.jobFile + " was not printed: " +
+               (outcome.message.empty() ? std::string("the filter refused it") : outcome.message);
+      return false;
+  }
+}
+
+// The explicit filter program on the document into out.
+bool RunProgram(const PrintJob& job, int input, std::FILE* out, std::string* error) {
+  // Its options stand in its arguments, as CUPS gives them to a filter, where every local user
+  // can read them: a job carrying a key or password is printed only through the core.
+  if (OptionsHoldCredentials(job.options)) {
+    *error = "--filter " + job.filter +
+             " would show the job's keys and passwords to every local user in its arguments; "
+             "leave out --filter to print a job with Security settings";
+    return false;
+  }
+  if (std::fflush(out) != 0) {
+    *error = "cannot write " + job.output;
+    return false;
+  }
+  FilterProgramRun run;
+  run.filter = job.filter;
+  run.ppd = job.ppd;
+  run.user = job.user;
+  run.title = job.title;
+  run.options = job.options;
+  run.input = input;
+  run.output = fileno(out);
+  const int status = RunFilter(run, error);
+  if (status < 0) return false;
+  if (status != 0) {
+    *error = job.filter + " ended with status " + std::to_string(status);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool PrintJobToFile(const PrintJob& job, std::string* error) {
+  JobDocument document;
+  if (!document.Open(job.jobFile, error)) return false;
+  PrivateFile output;
+  if (!output.Open(job.output, error)) return false;
+  const bool printed = job.filter.empty() ? RunCore(job, document.fd(), output.stream(), error)
+                                          : RunProgram(job, document.fd(), output.stream(), error);
+  std::string conversion;
+  const bool converted = document.Finish(&conversion);
+  if (!printed) return false;
+  if (!converted) {
+    *error = conversion;
+    return false;
+  }
+  return output.Commit(error);
+}
+
+}  // namespace vq::host
