@@ -12,10 +12,10 @@
 namespace vqfilter {
 namespace {
 
-// The ICU this program was built against: its library and its version-suffixed entry points.
+// The ICU this program was built against: its library and its entry points, whose names ICU's
+// headers turn into the library's version-suffixed ones (u_strFromUTF8 -> u_strFromUTF8_72).
 #define VQ_ICU_TEXT(x) #x
-#define VQ_ICU_STRING(x) VQ_ICU_TEXT(x)
-#define VQ_ICU_SYMBOL(name) VQ_ICU_STRING(U_ICU_ENTRY_POINT_RENAME(name))
+#define VQ_ICU_SYMBOL(name) VQ_ICU_TEXT(name)
 constexpr const char* kIcuLibrary = "libicuuc.so." U_ICU_VERSION_SHORT;
 
 struct UNormalizer2;  // ICU's opaque normaliser

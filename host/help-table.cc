@@ -7,9 +7,7 @@ namespace vq::host {
 
 const std::vector<OptionHelp>& OptionHelpTable() {
   static const std::vector<OptionHelp> table = {
-      {"--queue", "NAME[/INSTANCE]",
-       "before the command: start from that CUPS queue's PPD and defaults; after it: the queue "
-       "of submit, serve and save-defaults"},
+      {"--queue", "NAME[/INSTANCE]", "the CUPS queue to start from (before the command) or to use"},
       {"--server", "HOST:PORT", "the CUPS server of --queue"},
       {"--ppd", "FILE", "the printer's PPD"},
       {"--plugins", "DIR", "the folder of the pane bundles"},

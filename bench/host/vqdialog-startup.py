@@ -3,8 +3,9 @@
 median and minimum of many runs, and the number of shared libraries it loads. Each run has its
 own empty home, so that no user's CUPS settings take part.
 
-usage: vqdialog-startup.py VQDIALOG [--runs R] [COMMAND ...]
-(commands default to: show, show --json, options, --help)
+usage: vqdialog-startup.py VQDIALOG [--against OTHER] [--runs R] [--command=ARGS]...
+(commands default to: show, show --json, options, --help; --against runs another build of
+vqdialog in turn with this one, for a before-and-after comparison on the same load)
 """
 import argparse
 import os
@@ -33,8 +34,10 @@ def library_count(program, env):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("vqdialog")
+    parser.add_argument("--against", help="another vqdialog to measure in turn with this one")
     parser.add_argument("--runs", type=int, default=40)
-    parser.add_argument("commands", nargs="*")
+    parser.add_argument("--command", action="append", default=[], dest="commands",
+                        help="vqdialog's arguments for one measured command, as one string")
     args = parser.parse_args()
     commands = [c.split() for c in args.commands] or [["show"], ["--json", "show"], ["options"],
                                                         ["--help"]]
@@ -42,18 +45,22 @@ def main():
         env = dict(os.environ, HOME=home, CUPS_SERVER="/nonexistent")
         env.pop("LPDEST", None)
         env.pop("PRINTER", None)
-        print(f"{args.vqdialog}: {library_count(args.vqdialog, env)} shared libraries; "
-              f"median of {args.runs} runs")
-        # The commands take turns run by run, so that a spell of load on a shared machine falls
-        # on all of them alike.
-        taken = {" ".join(c): [] for c in commands}
+        programs = [args.vqdialog] + ([args.against] if args.against else [])
+        for program in programs:
+            print(f"{program}: {library_count(program, env)} shared libraries")
+        print(f"median of {args.runs} runs")
+        # The programs and commands take turns run by run, so that a spell of load on a shared
+        # machine falls on all of them alike.
+        taken = {(p, " ".join(c)): [] for p in programs for c in commands}
         for _ in range(args.runs):
-            for command in commands:
-                taken[" ".join(command)].append(cpu_seconds([args.vqdialog] + command, env))
-        for name, times in taken.items():
-            print(f"  {name:16s} user+sys median {statistics.median(times) * 1e3:6.1f} ms"
+            for program in programs:
+                for command in commands:
+                    taken[(program, " ".join(command))].append(
+                        cpu_seconds([program] + command, env))
+        for (program, name), times in taken.items():
+            label = name if len(programs) == 1 else f"{name} ({program})"
+            print(f"  {label:16s} user+sys median {statistics.median(times) * 1e3:6.1f} ms"
                   f"  (min {min(times) * 1e3:5.1f} ms)")
-
 
 if __name__ == "__main__":
     main()
