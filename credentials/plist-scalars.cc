@@ -6,7 +6,7 @@
 #include <optional>
 #include <utility>
 
-#include "platform/cf/base64.h"
+#include "bytes/base64.h"
 
 namespace vq::credentials {
 namespace {
@@ -35,7 +35,7 @@ bool ParsePlistData(std::string_view text, std::vector<uint8_t>* bytes) {
   // Only complete Base64 is accepted: every quantum padded to four symbols.
   const auto symbols = std::count_if(text.begin(), text.end(), [](char c) { return !IsSpace(c); });
   if (symbols % 4 != 0) return false;
-  std::optional<std::vector<unsigned char>> decoded = vq::cf::Base64Decode(text);
+  std::optional<std::vector<unsigned char>> decoded = vq::bytes::Base64Decode(text);
   if (!decoded) return false;
   // Moved, not copied: the caller wipes the one buffer that holds the decoded bytes.
   *bytes = std::move(*decoded);

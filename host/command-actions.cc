@@ -157,8 +157,9 @@ bool ApplyActions(PrintDialog& dialog, const std::vector<DialogAction>& actions,
         }
         break;
     }
+    // A refused choice's message says what blocks it; other refusals name the action.
     if (!done) {
-      *error = "refused " + *error;
+      if (action.kind != ActionKind::kChoose) *error = "refused " + *error;
       return false;
     }
   }

@@ -76,6 +76,7 @@ const char* UsageText() {
          "                [--user-type public|private] [--type NAME=TEXT]...\n"
          "                [--paste NAME=TEXT]... [--commit NAME=TEXT]... [--clear NAME]...\n"
          "                [--title TEXT] [--json] COMMAND\n"
+         "       vqdialog --help | --version [--json]\n"
          "--queue before the command: start from that CUPS queue's PPD and defaults\n"
          "fields (NAME): secureKey, userName, userKey, sectionName, sectionKey\n"
          "commands:\n"
@@ -107,8 +108,11 @@ bool ParseCommandLine(const std::vector<std::string>& args, DialogOptions* optio
       return true;
     };
     std::string text;
-    if (arg == "--help" || arg == "-h") {
-      parsed.command = Command::kHelp;
+    if (arg == "--help" || arg == "-h" || arg == "--version") {
+      // Nothing else on the line counts but --json, which asks for the answer as JSON.
+      parsed.command = arg == "--version" ? Command::kVersion : Command::kHelp;
+      for (std::size_t k = i + 1; k < args.size(); ++k)
+        parsed.json = parsed.json || args[k] == "--json";
       *options = parsed;
       return true;
     } else if (arg == "--json") {

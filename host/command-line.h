@@ -12,7 +12,7 @@ namespace vq::host {
 // One KEYWORD=CHOICE pair, in the order given.
 using KeywordChoice = std::pair<std::string, std::string>;
 
-enum class Command { kShow, kOptions, kPrint, kSubmit, kServe, kSaveDefaults, kHelp };
+enum class Command { kShow, kOptions, kPrint, kSubmit, kServe, kSaveDefaults, kHelp, kVersion };
 
 // What a user does in the dialog: a choice (--choose), the user type (--user-type), or an
 // action on a Security field: typing, pasting, committing input-method text, clearing.
@@ -41,7 +41,7 @@ struct DialogOptions {
   // --choose, --user-type, --type, --paste, --commit and --clear, in command-line order.
   std::vector<DialogAction> actions;
   std::optional<std::string> title;  // --title: the job's name
-  bool json = false;                 // --json
+  bool json = false;                 // --json: show, options, --help and --version
   Command command = Command::kHelp;
   std::string jobFile;              // print, submit: the job
   std::string output;               // print: -o OUT

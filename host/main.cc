@@ -12,70 +12,22 @@
 #include "host/cups-submit.h"
 #include "host/default-paths.h"
 #include "host/filter-run.h"
+#include "host/help-table.h"
 #include "host/job-options.h"
 #include "host/job-runner.h"
 #include "host/pane-view.h"
 #include "host/print-dialog.h"
 #include "host/queue-start.h"
+#include "host/reported-options.h"
 #include "host/saved-defaults.h"
+#include "host/serve-command.h"
 #include "host/settings-file.h"
-#include "host/web/open-page.h"
-#include "host/web/web-server.h"
 
 namespace {
 
 int Fail(const std::string& message) {
   std::fprintf(stderr, "vqdialog: %s\n", message.c_str());
   return 1;
-}
-
-// The job options string; names that cannot be option names are reported and left out.
-std::string OptionsText(vq::host::PrintDialog& dialog, const std::string& title) {
-  std::vector<std::string> dropped;
-  std::string text = vq::host::JobOptionsText(dialog, title, &dropped);
-  for (const std::string& name : dropped) {
-    std::fprintf(stderr, "vqdialog: left out the setting \"%s\": not an option name\n",
-                 name.c_str());
-  }
-  return text;
-}
-
-// vqdialog serve: the dialog as a web page until the page prints or cancels.
-int Serve(vq::host::PrintDialog& dialog, const vq::host::DialogOptions& options,
-          const vq::host::JobPaths& paths, const vq::host::DefaultPaths& defaults) {
-  namespace web = vq::host::web;
-  web::ServeOptions serve;
-  serve.port = options.port;
-  serve.pageDir = defaults.web;
-  std::string opened;
-  serve.listening = [&](const std::string& address) {
-    std::printf("%s\n", address.c_str());
-    std::fflush(stdout);
-    std::string error;
-    if (options.open && !web::OpenPageInBrowser(address, &opened, &error)) Fail(error);
-  };
-  serve.finish = [&](std::string* outcome) {
-    std::string error;
-    if (!options.saveSettings.empty() &&
-        !vq::host::SaveSettings(options.saveSettings, dialog.PrintSettingsDict(), &error)) {
-      *outcome = error;
-      return false;
-    }
-    const std::string jobOptions = OptionsText(dialog, vq::host::JobTitle(options));
-    std::string done;
-    if (!vq::host::RunJob(options, paths, jobOptions, &done, &error)) {
-      *outcome = error;
-      return false;
-    }
-    *outcome = options.output.empty() ? "submitted as job " + done : "printed into " + done;
-    return true;
-  };
-  bool printed = false;
-  std::string error;
-  const bool served = web::Serve(&dialog, serve, &printed, &error);
-  web::RemoveOpenedPage(opened);
-  if (!served) return Fail(error);
-  return printed ? 0 : 1;
 }
 
 int Run(const vq::host::DialogOptions& options) {
@@ -120,7 +72,9 @@ int Run(const vq::host::DialogOptions& options) {
     return Fail("the choices were not made as given; nothing is written");
   }
 
-  if (options.command == Command::kServe) return Serve(dialog, options, {ppd, filter}, defaults);
+  if (options.command == Command::kServe) {
+    return vq::host::Serve(dialog, options, {ppd, filter}, defaults);
+  }
 
   // Print comes before the settings are stored, as in the dialog: a pane that finds a required
   // field empty stops the job, and nothing is written.
@@ -149,9 +103,16 @@ int Run(const vq::host::DialogOptions& options) {
     return Fail(error);
   }
   if (options.command == Command::kOptions) {
-    std::printf("%s\n", OptionsText(dialog, vq::host::JobTitle(options)).c_str());
+    const std::vector<vq::host::KeywordChoice> jobOptions =
+        vq::host::ReportedJobOptions(dialog, vq::host::JobTitle(options));
+    if (options.json) {
+      std::fputs(vq::host::JobOptionsJson(jobOptions).c_str(), stdout);
+    } else {
+      std::printf("%s\n", vq::host::FormatJobOptions(jobOptions, nullptr).c_str());
+    }
   } else if (options.command == Command::kPrint || options.command == Command::kSubmit) {
-    const std::string jobOptions = OptionsText(dialog, vq::host::JobTitle(options));
+    const std::string jobOptions =
+        vq::host::ReportedJobOptionsText(dialog, vq::host::JobTitle(options));
     std::string outcome;
     if (!vq::host::RunJob(options, {ppd, filter}, jobOptions, &outcome, &error)) {
       return Fail(error);
@@ -164,15 +125,8 @@ int Run(const vq::host::DialogOptions& options) {
     target.queue = options.queue.substr(0, slash);
     if (slash != std::string::npos) target.instance = options.queue.substr(slash + 1);
     target.system = options.system;
-    std::vector<vq::host::KeywordChoice> saved;
-    for (const vq::host::KeywordChoice& option : dialog.JobOptions(vq::host::JobTitle(options))) {
-      if (vq::host::IsOptionName(option.first)) {
-        saved.push_back(option);
-      } else {
-        std::fprintf(stderr, "vqdialog: left out the setting \"%s\": not an option name\n",
-                     option.first.c_str());
-      }
-    }
+    const std::vector<vq::host::KeywordChoice> saved =
+        vq::host::ReportedJobOptions(dialog, vq::host::JobTitle(options));
     if (!vq::host::SaveQueueDefaults(target, saved, ppd, &error)) return Fail(error);
   }
   return paneFailed ? 1 : 0;
@@ -189,8 +143,14 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (options.command == vq::host::Command::kHelp) {
-    std::fputs(vq::host::UsageText(), stdout);
+    std::fputs((options.json ? vq::host::HelpJson() : vq::host::HelpText()).c_str(), stdout);
     return 0;
   }
+  if (options.command == vq::host::Command::kVersion) {
+    std::fputs(vq::host::VersionText(options.json).c_str(), stdout);
+    return 0;
+  }
+  int status = 0;
+  if (vq::host::HandOverServe(args, options, &status)) return status;
   return Run(options);
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "host/blocker-json.h"
 #include "host/control-walk.h"
 #include "host/security-fields.h"
 #include "platform/toolkit/describe.h"
@@ -16,6 +17,12 @@ namespace {
 std::string WithoutColon(std::string text) {
   if (!text.empty() && text.back() == ':') text.pop_back();
   return text;
+}
+
+// Why a disabled choice is disabled.
+void NoteBlocker(const PpdLookup& ppd, ControlRef control, MenuItemIndex item, ChoiceView* choice) {
+  choice->blocker = BlockerOf(ppd, control, item);
+  choice->reason = choice->blocker ? choice->blocker->reason : kUnnotedReason;
 }
 
 // The view of one pop-up or check box; label is the text shown for it.
@@ -35,6 +42,7 @@ ControlView ViewControl(const PpdLookup& ppd, ControlRef control, const std::str
       choice.name = MenuItemText(menu, item);
       if (item <= choices.size()) choice.keyword = choices[item - 1U].keyword;
       choice.enabled = IsMenuItemEnabled(menu, item);
+      if (!choice.enabled) NoteBlocker(ppd, control, item, &choice);
       view.choices.push_back(choice);
     }
     // Value 0 (or one past the items) is a pop-up showing no item: nothing is chosen, as the
@@ -46,7 +54,9 @@ ControlView ViewControl(const PpdLookup& ppd, ControlRef control, const std::str
   } else {
     view.kind = "check box";
     for (std::size_t k = 0; k < std::min<std::size_t>(choices.size(), 2); ++k) {
-      view.choices.push_back({choices[k].keyword, choices[k].displayName, view.enabled});
+      ChoiceView choice{choices[k].keyword, choices[k].displayName, view.enabled, {}, {}};
+      if (!choice.enabled) NoteBlocker(ppd, control, 0, &choice);
+      view.choices.push_back(choice);
     }
     view.current = GetControlValue(control) != 0 ? 1 : 0;
   }
@@ -63,8 +73,11 @@ ControlView ViewRadio(ControlRef control) {
   const bool userType = id.signature == kSecurityFieldSignature && id.id == kUserTypeRadioID;
   const std::vector<std::string> items = RadioItems(control);
   for (std::size_t k = 0; k < items.size(); ++k) {
-    view.choices.push_back(
-        {userType ? UserTypeName(static_cast<SInt16>(k + 1)) : std::string(), items[k], true});
+    view.choices.push_back({userType ? UserTypeName(static_cast<SInt16>(k + 1)) : std::string(),
+                            items[k],
+                            true,
+                            {},
+                            {}});
   }
   if (userType) view.keyword = "orvane.printers.T4410.userType";
   const SInt16 value = GetControlValue(control);
@@ -217,8 +230,10 @@ std::string FormatPanesJson(const std::vector<PaneView>& panes,
       }
       Json choices = Json::array();
       for (const ChoiceView& choice : control.choices) {
-        choices.push_back(
-            {{"keyword", choice.keyword}, {"name", choice.name}, {"enabled", choice.enabled}});
+        Json item = {
+            {"keyword", choice.keyword}, {"name", choice.name}, {"enabled", choice.enabled}};
+        if (!choice.enabled) AddDisabledMembers(choice.blocker, &item);
+        choices.push_back(std::move(item));
       }
       entry["choices"] = std::move(choices);
       controls.push_back(std::move(entry));

@@ -3,10 +3,12 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "host/choice-blocker.h"
 #include "host/print-dialog.h"
 
 namespace vq::host {
@@ -15,6 +17,9 @@ struct ChoiceView {
   std::string keyword;
   std::string name;  // display name
   bool enabled = true;
+  // A disabled choice: why (the blocker's reason, else kUnnotedReason) and what blocks it.
+  std::string reason;
+  std::optional<ChoiceBlocker> blocker;
 };
 
 // ControlView::current of a pop-up with no item chosen (value 0, for example when the PPD's
@@ -50,7 +55,8 @@ PaneView ViewPane(PrintDialog* dialog, DialogPane* pane);
 std::string FormatPanesText(const std::vector<PaneView>& panes,
                             const std::vector<std::string>& alerts = {});
 // The views as one JSON document: {"panes": [{title, kind, status, controls, summary}],
-// "alerts": [text, ...]}; a pop-up with no item chosen has "current": null.
+// "alerts": [text, ...]}; a pop-up with no item chosen has "current": null; a disabled choice
+// has "reason" (text) and "blocked_by" ({keyword, choice, installed} or null).
 std::string FormatPanesJson(const std::vector<PaneView>& panes,
                             const std::vector<std::string>& alerts = {});
 

@@ -86,3 +86,48 @@ bool PpdLookup::IsInstallable(SInt16 mainIndex) const {
 }
 
 }  // namespace vq::host
+
+namespace vq::host {
+
+std::string PpdLookup::MainText(SInt16 mainIndex) const {
+  Str255 text{};
+  if (ppd_ && VQppdGetMainText(ppd_.get(), mainIndex, text) && text[0] != 0) return Text(text);
+  return MainKeyword(mainIndex);
+}
+
+std::optional<std::pair<SInt16, PpdChoice>> PpdLookup::ChoiceOfIndex(SInt16 optionIndex) const {
+  Str255 keyword{};
+  if (!ppd_ || optionIndex <= 0 || !ppdGetOptionString(ppd_.get(), optionIndex, keyword)) {
+    return std::nullopt;
+  }
+  // The main that lists the choice: the one whose alias for it can be read.
+  const SInt16 mains = VQppdCountMains(ppd_.get());
+  for (SInt16 main = 1; main <= mains; ++main) {
+    Str255 alias{};
+    if (ppdGetOptionAlias(ppd_.get(), main, optionIndex, alias)) {
+      return std::make_pair(main, PpdChoice{Text(keyword), WithoutDash(Text(alias)), optionIndex});
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<std::pair<SInt16, SInt16>> PpdLookup::FixedCause(SInt16 optionIndex) const {
+  SInt16 main = 0;
+  SInt16 installed = 0;
+  if (!ppd_ || !VQppdGetFixedConstraintCause(ppd_.get(), optionIndex, &main, &installed)) {
+    return std::nullopt;
+  }
+  return std::make_pair(main, installed);
+}
+
+std::vector<std::string> PpdLookup::OptionKeywords() const {
+  std::vector<std::string> keywords;
+  if (!ppd_) return keywords;
+  const SInt16 mains = VQppdCountMains(ppd_.get());
+  for (SInt16 main = 1; main <= mains; ++main) {
+    if (ppdCountUIOptions(ppd_.get(), main) > 0) keywords.push_back(MainKeyword(main));
+  }
+  return keywords;
+}
+
+}  // namespace vq::host

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/ppd/compiled-ppd.h"
@@ -38,6 +39,15 @@ class PpdLookup {
   std::string DefaultKeyword(SInt16 mainIndex) const;
   // True when the main is one of the PPD's installable options.
   bool IsInstallable(SInt16 mainIndex) const;
+  // The main's display text (the PPD's name of the option), the keyword when it has none.
+  std::string MainText(SInt16 mainIndex) const;
+  // The main and the choice of an option index (keyword, display name); nothing when unknown.
+  std::optional<std::pair<SInt16, PpdChoice>> ChoiceOfIndex(SInt16 optionIndex) const;
+  // For a choice the printer's installed options rule out: the installable option's main and
+  // the option index of the choice it is installed at; nothing for any other choice.
+  std::optional<std::pair<SInt16, SInt16>> FixedCause(SInt16 optionIndex) const;
+  // Every main keyword of the PPD that has choices, in PPD order.
+  std::vector<std::string> OptionKeywords() const;
 
  private:
   vq::ppd::UniqueCompiledPPD ppd_;

@@ -6,8 +6,10 @@
 
 #include "bundles/pane-bundles.h"
 #include "host/cf-text.h"
+#include "host/choice-blocker.h"
 #include "host/control-walk.h"
 #include "host/job-options.h"
+#include "host/name-match.h"
 #include "host/security-fields.h"
 #include "host/settings-file.h"
 #include "host/user-defaults.h"
@@ -195,7 +197,8 @@ bool PrintDialog::ApplyStandardSettings(const DialogOptions& options, std::strin
   if (options.paper) {
     standard_.paper = FindPaper(*options.paper);
     if (standard_.paper.empty()) {
-      *error = "the PPD has no paper " + Quoted(*options.paper);
+      *error = "the PPD has no paper " + Quoted(*options.paper) +
+               ChoiceSuggestion(pageSize, *options.paper);
       return false;
     }
   } else {
@@ -207,7 +210,8 @@ bool PrintDialog::ApplyStandardSettings(const DialogOptions& options, std::strin
   if (options.scaleToPaper) {
     scaledPaper = FindPaper(*options.scaleToPaper);
     if (scaledPaper.empty()) {
-      *error = "the PPD has no paper " + Quoted(*options.scaleToPaper);
+      *error = "the PPD has no paper " + Quoted(*options.scaleToPaper) +
+               ChoiceSuggestion(pageSize, *options.scaleToPaper);
       return false;
     }
   }
@@ -233,12 +237,15 @@ bool PrintDialog::ApplyStandardSettings(const DialogOptions& options, std::strin
   // Paper source: an InputSlot choice, or manual feed; none (automatic) unless given.
   const SInt16 inputSlot = ppd_.MainIndex("InputSlot");
   if (options.source) {
-    const bool manual = *options.source == "ManualFeed" && ppd_.MainIndex("ManualFeed") != 0;
-    if (!manual && !ppd_.Position(inputSlot, *options.source)) {
-      *error = "the PPD has no paper source " + *options.source;
+    const bool manual =
+        MatchName({"ManualFeed"}, *options.source).has_value() && ppd_.MainIndex("ManualFeed") != 0;
+    const std::string slot = manual ? "ManualFeed" : FindChoice(inputSlot, *options.source);
+    if (slot.empty()) {
+      *error = "the PPD has no paper source " + *options.source +
+               ChoiceSuggestion(inputSlot, *options.source);
       return false;
     }
-    standard_.source = *options.source;
+    standard_.source = slot;
   }
 
   OSStatus status = VQSessionSetCollate(session_, standard_.collate);
@@ -253,7 +260,14 @@ bool PrintDialog::ApplyStandardSettings(const DialogOptions& options, std::strin
     status = VQSessionSetPaperName(session_, keyword.get(), display.get());
   }
   if (status == 0 && !scaledPaper.empty()) {
-    const ScopedCF<CFStringRef> name = MakeString(*options.scaleToPaper);
+    // The paper's name as the user gave it when the PPD spells it so; else its keyword.
+    std::string given = scaledPaper;
+    for (const PpdChoice& choice : ppd_.Choices(pageSize)) {
+      if (choice.keyword == *options.scaleToPaper || choice.displayName == *options.scaleToPaper) {
+        given = *options.scaleToPaper;
+      }
+    }
+    const ScopedCF<CFStringRef> name = MakeString(given);
     status = VQSessionSetPageToPaperMapping(session_, 2, name.get());
     standard_.paper = scaledPaper;
   }
@@ -278,14 +292,26 @@ const char* PrintDialog::DuplexChoice(int setting) const {
 }
 
 std::string PrintDialog::FindPaper(const std::string& name) const {
-  const std::vector<PpdChoice> papers = ppd_.Choices(ppd_.MainIndex("PageSize"));
-  for (const PpdChoice& paper : papers) {
-    if (paper.keyword == name) return paper.keyword;
+  return FindChoice(ppd_.MainIndex("PageSize"), name);
+}
+
+std::string PrintDialog::FindChoice(SInt16 mainIndex, const std::string& name) const {
+  const std::vector<PpdChoice> choices = ppd_.Choices(mainIndex);
+  std::vector<std::string> keywords;
+  std::vector<std::string> names;
+  for (const PpdChoice& choice : choices) {
+    keywords.push_back(choice.keyword);
+    names.push_back(choice.displayName);
   }
-  for (const PpdChoice& paper : papers) {
-    if (paper.displayName == name) return paper.keyword;
-  }
-  return std::string();
+  std::optional<std::size_t> found = MatchName(keywords, name);
+  if (!found) found = MatchName(names, name);
+  return found ? keywords[*found] : std::string();
+}
+
+std::string PrintDialog::ChoiceSuggestion(SInt16 mainIndex, const std::string& name) const {
+  std::vector<std::string> keywords;
+  for (const PpdChoice& choice : ppd_.Choices(mainIndex)) keywords.push_back(choice.keyword);
+  return SuggestionText(keywords, name, "choices");
 }
 
 CFMutableDictionaryRef PrintDialog::PrintSettingsDict() const {
@@ -341,19 +367,52 @@ bool PrintDialog::FindControl(SInt16 mainIndex, DialogPane** pane, ControlRef* c
   return false;
 }
 
+std::vector<std::string> PrintDialog::ShownKeywords() {
+  std::vector<std::string> keywords;
+  for (auto& pane : panes_) {
+    if (!pane->prologued || pane->initStatus != 0) continue;
+    for (ControlRef child : SubControls(pane->userPane)) {
+      const ShownKind kind = KindOf(child);
+      if (kind != ShownKind::kPopup && kind != ShownKind::kCheckBox) continue;
+      const std::string keyword =
+          ppd_.MainKeyword(static_cast<SInt16>(GetControlReference(child) & 0xFFFF));
+      if (!keyword.empty()) keywords.push_back(keyword);
+    }
+  }
+  return keywords;
+}
+
 bool PrintDialog::Choose(const KeywordChoice& choice, std::string* error) {
-  const auto& [keyword, option] = choice;
-  const std::string named = keyword + "=" + option;
-  const SInt16 main = ppd_.MainIndex(keyword);
+  // The keyword and the choice as the user gave them: the PPD's spelling in any letter case
+  // (when only one option or choice has it), or for a choice also its display text; the
+  // messages and the settings then use the PPD's own spelling.
+  SInt16 main = ppd_.MainIndex(choice.first);
   if (main == 0 || ppd_.Choices(main).empty()) {
-    *error = named + ": the PPD has no option " + keyword;
+    const std::vector<std::string> keywords = ppd_.OptionKeywords();
+    if (const auto found = MatchName(keywords, choice.first))
+      main = ppd_.MainIndex(keywords[*found]);
+  }
+  if (main == 0 || ppd_.Choices(main).empty()) {
+    *error = choice.first + "=" + choice.second + ": the PPD has no option " + choice.first +
+             SuggestionText(ShownKeywords(), choice.first, "options the panes show");
     return false;
   }
-  const std::optional<std::size_t> position = ppd_.Position(main, option);
+  const std::string keyword = ppd_.MainKeyword(main);
+  const std::vector<PpdChoice> listed = ppd_.Choices(main);
+  std::vector<std::string> keywords;
+  std::vector<std::string> names;
+  for (const PpdChoice& entry : listed) {
+    keywords.push_back(entry.keyword);
+    names.push_back(entry.displayName);
+  }
+  std::optional<std::size_t> position = MatchName(keywords, choice.second);
+  if (!position) position = MatchName(names, choice.second);
   if (!position) {
-    *error = named + ": the PPD has no choice " + option + " for " + keyword;
+    *error = keyword + "=" + choice.second + ": the PPD has no choice " + choice.second + " for " +
+             keyword + SuggestionText(keywords, choice.second, "choices of " + keyword);
     return false;
   }
+  const std::string named = keyword + "=" + keywords[*position];
   DialogPane* pane = nullptr;
   ControlRef control = nullptr;
   if (!FindControl(main, &pane, &control)) {
@@ -381,7 +440,12 @@ bool PrintDialog::Choose(const KeywordChoice& choice, std::string* error) {
       popup ? vq::toolkit::ChoosePopupItem(control, static_cast<MenuItemIndex>(wanted))
             : vq::toolkit::TickCheckBox(control);
   if (status == errControlHiddenOrDisabled) {
-    *error = named + ": the choice is not available (disabled in the " + pane->title + " pane)";
+    // The pane notes what rules the choice out; without a note the pane disabled it itself.
+    const auto blocker =
+        BlockerOf(ppd_, control, popup ? static_cast<MenuItemIndex>(wanted) : MenuItemIndex{0});
+    *error = blocker ? named + " is not available: " + blocker->reason
+                     : named + ": the choice is not available (disabled in the " + pane->title +
+                           " pane)";
     return false;
   }
   if (status != 0) {

@@ -106,11 +106,18 @@ class PrintDialog {
   bool ApplyStandardSettings(const DialogOptions& options, std::string* error);
   // The PageSize keyword of a paper named by keyword or display name; empty when none.
   std::string FindPaper(const std::string& name) const;
+  // The keyword of the main's choice named by keyword or display name, in any letter case when
+  // that is unambiguous; empty when none.
+  std::string FindChoice(SInt16 mainIndex, const std::string& name) const;
+  // What to tell a user whose name matched no choice of the main: the nearest, the choices.
+  std::string ChoiceSuggestion(SInt16 mainIndex, const std::string& name) const;
   // The PPD's Duplex choice for a two-sided printing setting (1 to 4), or nullptr when the PPD
   // has no Duplex option or none of the setting's choice names.
   const char* DuplexChoice(int setting) const;
   // The pane and control that show the main index, or false.
   bool FindControl(SInt16 mainIndex, DialogPane** pane, ControlRef* control);
+  // The main keywords of the pop-ups and check boxes the panes show, in pane order.
+  std::vector<std::string> ShownKeywords();
   // The pane whose user pane holds the control, or null.
   DialogPane* PaneOf(ControlRef control);
   // The Security pane's control with that id, shown; false with a message naming what.

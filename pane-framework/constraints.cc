@@ -11,23 +11,35 @@
 #include "platform/cf/cf-string.h"
 #include "platform/cf/scoped-cf.h"
 #include "platform/toolkit/control.h"
+#include "platform/toolkit/disable-cause.h"
 #include "platform/toolkit/menu.h"
 
 namespace {
 
-// Disables the target's main control and its label.
-void DisableRowControls(const _PDECTRLTBL& row) {
-  if (row.control != nullptr) DisableControl(row.control);
+// Disables the target's main control and its label, noting the cause on the control.
+void DisableRowControls(const _PDECTRLTBL& row, const VQDisableCause& cause) {
+  if (row.control != nullptr) {
+    DisableControl(row.control);
+    VQNoteControlDisableCause(row.control, &cause);
+  }
   if (row.labelControl != nullptr) DisableControl(row.labelControl);
 }
 
-// Disables list position j: its menu item for a pop-up, the whole control for a check box.
-void DisableChoice(const _PDECTRLTBL& row, SInt32 j) {
+// Disables list position j: its menu item for a pop-up, the whole control for a check box;
+// the cause is noted where the user will meet it.
+void DisableChoice(const _PDECTRLTBL& row, SInt32 j, const VQDisableCause& cause) {
   if (row.popupMenu != nullptr) {
-    DisableMenuItem(row.popupMenu, static_cast<MenuItemIndex>(j + 1));
+    const auto item = static_cast<MenuItemIndex>(j + 1);
+    DisableMenuItem(row.popupMenu, item);
+    VQNoteMenuItemDisableCause(row.popupMenu, item, &cause);
   } else {
-    DisableRowControls(row);
+    DisableRowControls(row, cause);
   }
+}
+
+// The source row's current choice as the cause of what it rules out.
+VQDisableCause CauseOf(const _PDECTRLTBL& source) {
+  return {source.mainIndex, static_cast<SInt16>(source.curOptionIndex), false};
 }
 
 // The first list position showing optionIndex, or -1.
@@ -65,8 +77,11 @@ void VQFreeConstraintList(UIConstraintList* list) {
 
 void _MyApplyFixedConstraints(_PDECTRLTBL* row) {
   if (row == nullptr || row->mainIndex == 0) return;
+  // The installed option behind a fixed constraint is the PPD's to tell
+  // (VQppdGetFixedConstraintCause); the note says only that it is one.
+  const VQDisableCause installed{0, 0, true};
   for (SInt32 j = 0; j < row->optionCount; ++j) {
-    if (row->fixedConstraint[j] == 1) DisableChoice(*row, j);
+    if (row->fixedConstraint[j] == 1) DisableChoice(*row, j, installed);
   }
 }
 
@@ -79,22 +94,22 @@ void _MyApplyConstraintEntry(const UIConstraintEntry& entry, _PDECTRLTBL* target
     // one, the target's first item).
     if (source->curOptionIndex == 0 || source->curOptionIndex == source->defOptionIndex) return;
     if (entry.option2 == 0) {
-      if (target->optionCount >= 1) DisableChoice(*target, 0);
+      if (target->optionCount >= 1) DisableChoice(*target, 0, CauseOf(*source));
     } else {
       SInt32 j = FindOption(*target, entry.option2);
-      if (j >= 0) DisableChoice(*target, j);
+      if (j >= 0) DisableChoice(*target, j, CauseOf(*source));
     }
     return;
   }
   if (source->curOptionIndex != entry.option1 || entry.main2 != targetMain) return;
   if (entry.option2 == 0) {
-    for (SInt32 j = 0; j < target->optionCount; ++j) DisableChoice(*target, j);
+    for (SInt32 j = 0; j < target->optionCount; ++j) DisableChoice(*target, j, CauseOf(*source));
     return;
   }
   SInt32 j = FindOption(*target, entry.option2);
   if (j < 0) return;
   if (target->popupMenu != nullptr) {
-    DisableChoice(*target, j);
+    DisableChoice(*target, j, CauseOf(*source));
     return;
   }
   // A check box on the forbidden choice is moved to its other state before it is disabled.
@@ -103,7 +118,7 @@ void _MyApplyConstraintEntry(const UIConstraintEntry& entry, _PDECTRLTBL* target
     SetControlValue(target->control, value);
     target->curOptionIndex = target->optionIndex[value];
   }
-  DisableRowControls(*target);
+  DisableRowControls(*target, CauseOf(*source));
 }
 
 SInt32 Common_SetControlConstraint(_MyContextBlock* /*context*/, const UIConstraintList* list,

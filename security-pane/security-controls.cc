@@ -34,6 +34,15 @@ void Disable(ControlRef control) {
   if (control) DisableControl(control);
 }
 
+// The control value of the row's default choice (the first item when the row has none).
+SInt16 DefaultValueOf(const _MyContextBlock* context, ControlRef control) {
+  for (SInt32 i = 0; i < context->ctrlCount; ++i) {
+    const _PDECTRLTBL& row = context->ctrlTable[i];
+    if (row.control == control && row.defCtrlValue > 0) return row.defCtrlValue;
+  }
+  return 1;
+}
+
 // Moves the control and every control it encloses: bounds are window coordinates, so the
 // contents of a group must move with it to stay inside it.
 void MoveWithContents(ControlRef control, SInt16 dv, SInt16 dh) {
@@ -190,6 +199,12 @@ void MyEnableControls(_MyContextBlock* context) {
   const SInt16 mode = c.printModePopup ? GetControlValue(c.printModePopup) : 0;
   if (mode == kPrintModeHold || mode == kPrintModeHoldAndPrint) {
     Enable(c.holdLocPopup);
+    // A held job always goes to a hold location: the pop-up shows the one the job will use
+    // (its default) rather than none.
+    if (c.holdLocPopup && GetControlValue(c.holdLocPopup) == 0) {
+      SetControlValue(c.holdLocPopup, DefaultValueOf(context, c.holdLocPopup));
+      MyRecordChoice(context, c.holdLocPopup);
+    }
   } else if (c.holdLocPopup) {
     SetControlValue(c.holdLocPopup, 0);
     DisableControl(c.holdLocPopup);

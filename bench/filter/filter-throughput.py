@@ -4,7 +4,9 @@ through a pipe (the ceiling) and CUPS's pstops (a peer filter): CPU time (user +
 throughput, median of several runs, and peak memory. Every program's output goes into a pipe
 that this script drains.
 
-usage: filter-throughput.py VQFILTER PPD [--megabytes N] [--runs R] [--job FILE]
+usage: filter-throughput.py VQFILTER PPD [--megabytes N | --pages N] [--runs R] [--job FILE]
+
+--pages 1 measures what a small job costs: mostly the start of the program.
 """
 import argparse
 import os
@@ -26,10 +28,13 @@ PAGE = (
 )
 
 
-def generate(path, megabytes):
+def generate(path, megabytes, pages=None):
     target = megabytes * 1024 * 1024
     with open(path, "w") as job:
         job.write("%!PS-Adobe-3.0\n%%BeginProlog\n/ESPrs { rectstroke } bind def\n%%EndProlog\n")
+        if pages is not None:
+            job.write("".join(PAGE.format(n=n) for n in range(1, pages + 1)) + "%%EOF\n")
+            return os.path.getsize(path)
         block = "".join(PAGE.format(n=n) for n in range(1, 201))
         written = 0
         while written < target:
@@ -73,13 +78,14 @@ def main():
     parser.add_argument("vqfilter")
     parser.add_argument("ppd")
     parser.add_argument("--megabytes", type=int, default=200)
+    parser.add_argument("--pages", type=int, help="a job of that many pages instead")
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--job", help="use this job instead of generating one")
     args = parser.parse_args()
 
     with tempfile.TemporaryDirectory() as folder:
         job = args.job or os.path.join(folder, "job.ps")
-        size = os.path.getsize(job) if args.job else generate(job, args.megabytes)
+        size = os.path.getsize(job) if args.job else generate(job, args.megabytes, args.pages)
         env = dict(os.environ, PPD=os.path.abspath(args.ppd))
         programs = [
             ("cat", ["cat", job], None),
@@ -99,7 +105,7 @@ def main():
             wall = statistics.median(r[0] for r in taken)
             cpu[name] = statistics.median(r[1] for r in taken)
             rss = max(r[2] for r in taken)
-            print(f"{name:9s} user+sys {cpu[name]:6.3f} s  (min {min(r[1] for r in taken):.3f})"
+            print(f"{name:9s} user+sys {cpu[name] * 1e3:8.1f} ms (min {min(r[1] for r in taken) * 1e3:.1f})"
                   f"  {size / wall / 1e6:8.1f} MB/s  peak RSS {rss / 1024:6.1f} MiB"
                   f"  {taken[0][3]} bytes out")
         if "VQFilter" in cpu and "cat" in cpu:

@@ -1,6 +1,7 @@
 // Reading the dialog's panes into the JSON the page draws from.
 #include "host/web/dialog-state.h"
 
+#include "host/blocker-json.h"
 #include "host/control-walk.h"
 #include "host/security-fields.h"
 #include "platform/toolkit/toolkit.h"
@@ -35,14 +36,17 @@ void DescribeChoice(const PpdLookup& ppd, ControlRef control, Json* out) {
     MenuRef menu = GetControlPopupMenuHandle(control);
     const UInt16 count = CountMenuItems(menu);
     for (UInt16 item = 1; item <= count; ++item) {
-      items.push_back({{"text", MenuItemText(menu, item)},
-                       {"value", item <= choices.size() ? choices[item - 1U].keyword : ""},
-                       {"enabled", IsMenuItemEnabled(menu, item) != 0}});
+      Json entry = {{"text", MenuItemText(menu, item)},
+                    {"value", item <= choices.size() ? choices[item - 1U].keyword : ""},
+                    {"enabled", IsMenuItemEnabled(menu, item) != 0}};
+      if (!IsMenuItemEnabled(menu, item)) AddDisabledMembers(BlockerOf(ppd, control, item), &entry);
+      items.push_back(std::move(entry));
     }
     (*out)["items"] = std::move(items);
   } else {
     (*out)["off"] = choices.size() > 0 ? choices[0].keyword : "";
     (*out)["on"] = choices.size() > 1 ? choices[1].keyword : "";
+    if (!IsControlEnabled(control)) AddDisabledMembers(BlockerOf(ppd, control, 0), out);
   }
 }
 

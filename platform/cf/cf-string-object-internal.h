@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
+#include "bytes/wipe.h"
 #include "platform/cf/cf-object-internal.h"
 #include "platform/cf/cf-string.h"
-#include "platform/cf/wipe.h"
 
 struct VQCFString final : vq::cf::Object {
   static constexpr CFTypeID kTypeID = vq::cf::kStringTypeID;
@@ -15,7 +15,7 @@ struct VQCFString final : vq::cf::Object {
       : Object(kTypeID), text(std::move(units)), mutable_(is_mutable) {}
   // Strings carry passwords from the edit fields to the envelope: their text is wiped before
   // its memory is given back.
-  ~VQCFString() override { vq::cf::WipeBytes(text.data(), text.capacity() * sizeof(char16_t)); }
+  ~VQCFString() override { vq::bytes::WipeBytes(text.data(), text.capacity() * sizeof(char16_t)); }
 
   // A new string with one reference.
   static VQCFString* Create(std::u16string units, bool is_mutable) {

@@ -3,10 +3,10 @@
 #include <map>
 #include <mutex>
 
+#include "bytes/wipe.h"
 #include "platform/cf/cf-string-object-internal.h"
 #include "platform/cf/string-encoding.h"
 #include "platform/cf/system-script.h"
-#include "platform/cf/wipe.h"
 
 using vq::cf::MutableTextOf;
 using vq::cf::String;
@@ -131,7 +131,7 @@ Boolean CFStringGetCString(CFStringRef text, char* buffer, CFIndex bufferSize,
     buffer[bytes.size()] = '\0';
   }
   // Passwords come through here: no copy may stay in freed memory.
-  vq::cf::WipeBytes(bytes.data(), bytes.size());
+  vq::bytes::WipeBytes(bytes.data(), bytes.size());
   return fits;
 }
 
@@ -145,7 +145,7 @@ Boolean CFStringGetPascalString(CFStringRef text, StringPtr buffer, CFIndex buff
     buffer[0] = static_cast<unsigned char>(bytes.size());
     std::memcpy(buffer + 1, bytes.data(), bytes.size());
   }
-  vq::cf::WipeBytes(bytes.data(), bytes.size());
+  vq::bytes::WipeBytes(bytes.data(), bytes.size());
   return fits;
 }
 
@@ -188,7 +188,7 @@ CFIndex CFStringGetBytes(CFStringRef text, CFRange range, CFStringEncoding encod
     }
     if (buffer != nullptr) std::memcpy(buffer, out.data(), out.size());
     used = static_cast<CFIndex>(out.size());
-    vq::cf::WipeBytes(out.data(), out.size());
+    vq::bytes::WipeBytes(out.data(), out.size());
   }
   if (usedBufLen != nullptr) *usedBufLen = used;
   return converted;

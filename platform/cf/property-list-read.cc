@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/cf/base64.h"
+#include "bytes/base64.h"
 #include "platform/cf/cf-array.h"
 #include "platform/cf/cf-boolean.h"
 #include "platform/cf/cf-data.h"
@@ -129,7 +129,7 @@ CFPropertyListRef Reader::ReadReal(const pugi::xml_node& element) {
 }
 
 CFPropertyListRef Reader::ReadData(const pugi::xml_node& element) {
-  auto bytes = vq::cf::Base64Decode(TextOf(element));
+  auto bytes = vq::bytes::Base64Decode(TextOf(element));
   if (!bytes) return Fail("bad base64 in data");
   return CFDataCreate(nullptr, bytes->data(), static_cast<CFIndex>(bytes->size()));
 }

@@ -9,7 +9,7 @@
 #include <sstream>
 #include <vector>
 
-#include "platform/cf/base64.h"
+#include "bytes/base64.h"
 #include "platform/cf/cf-array.h"
 #include "platform/cf/cf-boolean.h"
 #include "platform/cf/cf-data.h"
@@ -96,8 +96,8 @@ bool Write(CFPropertyListRef value, pugi::xml_node parent, int depth) {
   }
   if (type == CFDataGetTypeID()) {
     const auto data = static_cast<CFDataRef>(value);
-    const std::string text =
-        vq::cf::Base64Encode(CFDataGetBytePtr(data), static_cast<size_t>(CFDataGetLength(data)), 0);
+    const std::string text = vq::bytes::Base64Encode(CFDataGetBytePtr(data),
+                                                     static_cast<size_t>(CFDataGetLength(data)), 0);
     parent.append_child("data").text().set(text.c_str());
     return true;
   }

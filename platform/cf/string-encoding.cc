@@ -10,8 +10,8 @@
 #include <map>
 #include <memory>
 
+#include "bytes/wipe.h"
 #include "platform/cf/cf-string-object-internal.h"
-#include "platform/cf/wipe.h"
 
 namespace vq::cf {
 namespace {
@@ -266,7 +266,7 @@ bool Encode(std::u16string_view text, CFStringEncoding encoding, std::string* ou
       std::string larger;
       larger.reserve(2 * out->capacity() + kMostBytesPerCodePoint);
       larger.assign(*out);
-      WipeBytes(out->data(), out->size());
+      vq::bytes::WipeBytes(out->data(), out->size());
       out->swap(larger);
     }
     size_t units;

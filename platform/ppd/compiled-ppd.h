@@ -87,6 +87,8 @@ VQ_API OSStatus setInstallableOptions(PPDContextViel context, PMTicketRef printe
 
 // The main index (from 1) of the keyword (length-prefixed, no asterisk); 0 when absent.
 VQ_API SInt16 ppdGetMainIndex(PPDContextViel context, ConstStr255Param keyword);
+// The number of mains (main indexes run from 1 to it); 0 without a context.
+VQ_API SInt16 VQppdCountMains(PPDContextViel context);
 // The number of choices of a main; 0 for attribute keywords and unknown mains.
 VQ_API SInt16 ppdCountUIOptions(PPDContextViel context, SInt16 mainIndex);
 // Fills *option with choice number choiceNumber (from 0) of the main; false when absent.
@@ -96,6 +98,9 @@ VQ_API Boolean ppdGetIndUIOption(PPDContextViel context, SInt16 mainIndex, SInt1
 VQ_API Boolean ppdGetUIHeader(PPDContextViel context, SInt16 mainIndex, PPDUIHeader* header);
 // Writes the main's keyword (ASCII) to text as a length-prefixed string; false when absent.
 VQ_API Boolean ppdGetMainString(PPDContextViel context, SInt16 mainIndex, StringPtr text);
+// Writes the main's display text (UTF-8, cut at a character boundary to 255 bytes) as a
+// length-prefixed string; false when the main is absent.
+VQ_API Boolean VQppdGetMainText(PPDContextViel context, SInt16 mainIndex, StringPtr text);
 // Writes the choice keyword (ASCII) of an option index; false when absent or not ASCII.
 VQ_API Boolean ppdGetOptionString(PPDContextViel context, SInt16 optionIndex, StringPtr text);
 // Writes the display text (UTF-8, cut at a character boundary to 255 bytes) of a choice of
@@ -108,6 +113,11 @@ VQ_API Boolean ppdGetOptionAlias(PPDContextViel context, SInt16 mainIndex, SInt1
 // when there is no such value or it does not fit.
 VQ_API OSStatus ppdGetInvocationString(PPDContextViel context, SInt16 mainIndex, SInt16 optionIndex,
                                        StringPtr text, CFIndex textSize);
+// The installable option (main index) and the choice it is installed at (option index) that
+// rule out the fixed-constrained choice with that option index; false when the choice is not
+// fixed-constrained.
+VQ_API Boolean VQppdGetFixedConstraintCause(PPDContextViel context, SInt16 optionIndex,
+                                            SInt16* mainIndex, SInt16* installedOptionIndex);
 // The context's UI-constraint list, owned by the context; NULL without a context.
 VQ_API UIConstraintListHandle getUIConstraintListH(PPDContextViel context);
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/ppd/compiled-ppd.h"
+#include "platform/ppd/ppd-installable-internal.h"
 #include "platform/ppd/ppd-model.h"
 
 struct FreeDeleter {
@@ -16,7 +17,8 @@ struct FreeDeleter {
 
 struct VQPPDContext {
   std::shared_ptr<const vq::ppd::Model> model;
-  std::vector<uint8_t> fixed;  // by option index; entry 0 unused
+  std::vector<uint8_t> fixed;                    // by option index; entry 0 unused
+  std::vector<vq::ppd::FixedCause> fixedCauses;  // by option index, beside fixed
   std::unique_ptr<UIConstraintList, FreeDeleter> constraints;
   UIConstraintList* constraintsPointer = nullptr;  // what the handle points at
 };

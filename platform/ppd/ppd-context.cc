@@ -110,6 +110,16 @@ Boolean ppdGetMainString(PPDContextViel context, SInt16 mainIndex, StringPtr tex
   return WritePascal(main->keyword, text);
 }
 
+SInt16 VQppdCountMains(PPDContextViel context) {
+  return context ? static_cast<SInt16>(context->model->MainCount()) : 0;
+}
+
+Boolean VQppdGetMainText(PPDContextViel context, SInt16 mainIndex, StringPtr text) {
+  const Main* main = MainOf(context, mainIndex);
+  if (!main || !text) return false;
+  return WritePascal(CutUtf8(main->text, 255), text);
+}
+
 Boolean ppdGetOptionString(PPDContextViel context, SInt16 optionIndex, StringPtr text) {
   if (!context || !text) return false;
   const vq::ppd::OptionPlace* place = context->model->FindOption(optionIndex);
@@ -149,4 +159,17 @@ UIConstraintListHandle getUIConstraintListH(PPDContextViel context) {
   if (!context->constraints && !BuildConstraintList(*context))
     context->constraintsPointer = nullptr;
   return &context->constraintsPointer;
+}
+
+Boolean VQppdGetFixedConstraintCause(PPDContextViel context, SInt16 optionIndex, SInt16* mainIndex,
+                                     SInt16* installedOptionIndex) {
+  if (!context || optionIndex <= 0 || !mainIndex || !installedOptionIndex) return false;
+  const auto index = static_cast<size_t>(optionIndex);
+  if (index >= context->fixed.size() || context->fixed[index] == 0 ||
+      index >= context->fixedCauses.size()) {
+    return false;
+  }
+  *mainIndex = static_cast<SInt16>(context->fixedCauses[index].mainIndex);
+  *installedOptionIndex = static_cast<SInt16>(context->fixedCauses[index].optionIndex);
+  return true;
 }

@@ -35,27 +35,39 @@ bool SideActive(const Model& model, int mainIndex, int optionIndex,
   return !IsOffChoice(model.GetChoiceOf(mainIndex, current)->keyword);
 }
 
-// Flags the choices an active constraint side excludes on the other side.
-void MarkSide(const Model& model, int mainIndex, int optionIndex, std::vector<uint8_t>& flags) {
+// Flags the choices an active constraint side excludes on the other side, noting the first
+// cause of each.
+void MarkSide(const Model& model, int mainIndex, int optionIndex, const FixedCause& cause,
+              std::vector<uint8_t>& flags, std::vector<FixedCause>* causes) {
+  auto mark = [&](int index) {
+    if (causes != nullptr && flags[index] == 0) (*causes)[index] = cause;
+    flags[index] = 1;
+  };
   if (optionIndex != 0) {
-    flags[optionIndex] = 1;
+    mark(optionIndex);
     return;
   }
   // Without a choice the constraint concerns every choice of the option except its "off" ones.
   for (const Choice& choice : model.GetMain(mainIndex)->choices)
-    if (!IsOffChoice(choice.keyword)) flags[choice.optionIndex] = 1;
+    if (!IsOffChoice(choice.keyword)) mark(choice.optionIndex);
 }
 
 }  // namespace
 
-std::vector<uint8_t> ComputeFixedConstraints(const Model& model,
-                                             const InstalledOptions& installed) {
-  std::vector<uint8_t> flags(static_cast<size_t>(model.OptionCount()) + 1, 0);
+std::vector<uint8_t> ComputeFixedConstraints(const Model& model, const InstalledOptions& installed,
+                                             std::vector<FixedCause>* causes) {
+  const auto size = static_cast<size_t>(model.OptionCount()) + 1;
+  std::vector<uint8_t> flags(size, 0);
+  if (causes != nullptr) causes->assign(size, FixedCause{});
   for (const Constraint& c : model.InstallableConstraints()) {
-    if (model.GetMain(c.main1)->installable && SideActive(model, c.main1, c.option1, installed))
-      MarkSide(model, c.main2, c.option2, flags);
-    if (model.GetMain(c.main2)->installable && SideActive(model, c.main2, c.option2, installed))
-      MarkSide(model, c.main1, c.option1, flags);
+    if (model.GetMain(c.main1)->installable && SideActive(model, c.main1, c.option1, installed)) {
+      const FixedCause cause{c.main1, InstalledChoice(model, c.main1, installed)};
+      MarkSide(model, c.main2, c.option2, cause, flags, causes);
+    }
+    if (model.GetMain(c.main2)->installable && SideActive(model, c.main2, c.option2, installed)) {
+      const FixedCause cause{c.main2, InstalledChoice(model, c.main2, installed)};
+      MarkSide(model, c.main1, c.option1, cause, flags, causes);
+    }
   }
   return flags;
 }

@@ -72,7 +72,8 @@ OSStatus ppdOpenCompiledPPDFromTicket(PMTicketRef printerInfo, PPDContextViel* c
   auto* opened = new (std::nothrow) VQPPDContext;
   if (!opened) return kPPDMemoryErr;
   opened->model = std::move(model);
-  opened->fixed = vq::ppd::ComputeFixedConstraints(*opened->model, InstalledOptionsOf(printerInfo));
+  opened->fixed = vq::ppd::ComputeFixedConstraints(*opened->model, InstalledOptionsOf(printerInfo),
+                                                   &opened->fixedCauses);
   FillFileSpec(path, file_spec);
   *context = opened;
   return noErr;
@@ -85,7 +86,7 @@ OSStatus ppdCloseCompiledPPDFromTicket(PPDContextViel context, PPDFileSpec* /*fi
 
 OSStatus setInstallableOptions(PPDContextViel context, PMTicketRef printerInfo) {
   if (!context) return kPPDParamErr;
-  context->fixed =
-      vq::ppd::ComputeFixedConstraints(*context->model, InstalledOptionsOf(printerInfo));
+  context->fixed = vq::ppd::ComputeFixedConstraints(
+      *context->model, InstalledOptionsOf(printerInfo), &context->fixedCauses);
   return noErr;
 }

@@ -51,6 +51,7 @@ SInt32 GetControlReference(ControlRef control) {
 OSStatus EnableControl(ControlRef control) {
   if (!VQIsLive(control)) return paramErr;
   control->enabled = true;
+  control->cause.reset();
   return noErr;
 }
 

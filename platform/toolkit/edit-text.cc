@@ -3,17 +3,17 @@
 #include <algorithm>
 #include <cstring>
 
+#include "bytes/wipe.h"
 #include "platform/cf/string-encoding.h"
-#include "platform/cf/wipe.h"
 #include "platform/toolkit/edit-text-internal.h"
 
 void VQWipe(std::u16string* text) {
-  vq::cf::WipeBytes(text->data(), text->capacity() * sizeof(char16_t));
+  vq::bytes::WipeBytes(text->data(), text->capacity() * sizeof(char16_t));
   text->clear();
 }
 
 void VQWipe(std::string* text) {
-  vq::cf::WipeBytes(text->data(), text->capacity());
+  vq::bytes::WipeBytes(text->data(), text->capacity());
   text->clear();
 }
 

@@ -44,7 +44,10 @@ OSStatus AppendMenuItemTextWithCFString(MenuRef menu, CFStringRef text,
 void EnableAllMenuItems(MenuRef menu) {
   if (!VQIsLive(menu)) return;
   menu->enabled = true;
-  for (auto& item : menu->items) item.enabled = true;
+  for (auto& item : menu->items) {
+    item.enabled = true;
+    item.cause.reset();
+  }
 }
 
 void DisableMenuItem(MenuRef menu, MenuItemIndex item) {

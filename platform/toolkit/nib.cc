@@ -51,7 +51,7 @@ void Instantiate(const VQNibControl& description, VQControl* container, VQWindow
   control->password = description.password;
   if (control->menu) {
     for (const VQNibItem& item : description.items) {
-      control->menu->items.push_back(VQMenuItem{item.text, item.enabled});
+      control->menu->items.push_back(VQMenuItem{item.text, item.enabled, std::nullopt});
     }
   }
   VQControl* adopted = VQAdoptControl(container, std::move(control));

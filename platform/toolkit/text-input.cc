@@ -3,9 +3,9 @@
 #include <cstring>
 #include <optional>
 
+#include "bytes/wipe.h"
 #include "platform/cf/string-encoding.h"
 #include "platform/cf/system-script.h"
-#include "platform/cf/wipe.h"
 #include "platform/toolkit/edit-text-internal.h"
 #include "platform/toolkit/event-internal.h"
 #include "platform/toolkit/event.h"
@@ -68,7 +68,7 @@ OSStatus CommitInlineInput(WindowRef window, std::string_view utf8, ScriptCode s
   // are only looked at, and wiped.
   std::string encoded;
   const bool in_script = vq::cf::Encode(*text, encoding, &encoded);
-  vq::cf::WipeBytes(encoded.data(), encoded.size());
+  vq::bytes::WipeBytes(encoded.data(), encoded.size());
   if (!in_script ||
       (field->edit->keyScript == kControlKeyScriptBehaviorRequiresRoman && script != smRoman)) {
     return errTextNotInScript;

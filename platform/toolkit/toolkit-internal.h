@@ -3,12 +3,14 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
 
 #include "platform/cf/cf-base.h"
 #include "platform/toolkit/control-kind.h"
+#include "platform/toolkit/disable-cause.h"
 #include "platform/toolkit/toolkit-types.h"
 
 // The set of live objects of one type; objects enter it when built and leave when destroyed.
@@ -72,6 +74,7 @@ struct VQEventTarget {
 struct VQMenuItem {
   std::string text;  // UTF-8
   bool enabled = true;
+  std::optional<VQDisableCause> cause;  // while disabled: why, when the pane said
 };
 
 // A pop-up button's menu, or a radio group's items.
@@ -110,8 +113,9 @@ struct VQControl {
   SInt16 value = 0;
   SInt16 minimum = 0;
   SInt16 maximum = 0;
-  bool enabled = true;  // the control's own flag; see VQIsEffectivelyEnabled
-  bool visible = true;  // the control's own flag; see VQIsEffectivelyVisible
+  bool enabled = true;                  // the control's own flag; see VQIsEffectivelyEnabled
+  std::optional<VQDisableCause> cause;  // while disabled: why, when the pane said
+  bool visible = true;                  // the control's own flag; see VQIsEffectivelyVisible
   bool password = false;
   Rect bounds{0, 0, 0, 0};  // window coordinates, kept when the control moves
   SInt32 reference = 0;

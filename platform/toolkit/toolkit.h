@@ -5,6 +5,7 @@
 #include "platform/toolkit/alert.h"
 #include "platform/toolkit/control.h"
 #include "platform/toolkit/describe.h"
+#include "platform/toolkit/disable-cause.h"
 #include "platform/toolkit/event.h"
 #include "platform/toolkit/focus.h"
 #include "platform/toolkit/gestalt.h"

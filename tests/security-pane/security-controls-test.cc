@@ -147,9 +147,12 @@ TEST_F(SecurityPaneTest, SummaryShowsNamesButNeverKeys) {
   }
   CFRelease(titles);
   CFRelease(values);
+  // A held job names the hold location it goes to (the default, Engine, until one is chosen).
   const std::vector<std::pair<std::string, std::string>> expected = {
-      {"Print Mode", "Hold"},  {"Secure Print", "On"},  {"User Authentication", "Private User"},
-      {"User Name", "Hanako"}, {"Account Track", "On"}, {"Section Name", "SALES7"}};
+      {"Print Mode", "Hold"},    {"Hold Location", "Engine"},
+      {"Secure Print", "On"},    {"User Authentication", "Private User"},
+      {"User Name", "Hanako"},   {"Account Track", "On"},
+      {"Section Name", "SALES7"}};
   EXPECT_EQ(lines, expected);
 }
 

@@ -127,7 +127,9 @@ TEST_F(VqdialogQueueTest, StartsFromTheAdministratorsSetUp) {
   EXPECT_EQ(Current(FindControl(installed, "Staple")), "2Left");
   const ProgramRun refused = OnQueue({"--choose", "Staple=2Left", "options"});
   EXPECT_EQ(refused.exit_status, 1) << refused.out;
-  EXPECT_NE(refused.out.find("refused Staple=2Left: the choice is not available"),
+  // The refusal names the queue's installed option that blocks the choice.
+  EXPECT_NE(refused.out.find("vqdialog: Staple=2Left is not available: Finisher is Not Installed "
+                             "(an installed option the administrator set)\n"),
             std::string::npos)
       << refused.out;
 }

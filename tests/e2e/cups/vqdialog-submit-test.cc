@@ -23,6 +23,7 @@
 #include "tests/e2e/cups/cupsd-sandbox.h"
 #include "tests/e2e/cups/ipp-job.h"
 #include "tests/e2e/cups/shared-queue.h"
+#include "tests/e2e/support/cups-options.h"
 #include "tests/e2e/support/envelope-oracle.h"
 #include "tests/e2e/support/pjl-lines.h"
 #include "tests/support/run-program.h"
@@ -43,15 +44,7 @@ const fs::path kDocument = kDataDir / "two-pages.ps";
 constexpr std::string_view kQueue = "T4410";
 constexpr std::string_view kClosedQueue = "T4410Closed";  // exists, but rejects jobs
 
-// An options string as libcups reads it, name to value.
-std::map<std::string, std::string> ParseOptions(const std::string& text) {
-  cups_option_t* options = nullptr;
-  const int count = cupsParseOptions(text.c_str(), 0, &options);
-  std::map<std::string, std::string> parsed;
-  for (int i = 0; i < count; ++i) parsed[options[i].name] = options[i].value;
-  cupsFreeOptions(count, options);
-  return parsed;
-}
+using vq::e2e::ParseOptions;
 
 // The options argument the scheduler gave the job's filters, from its debug log, where a
 // backslash stands before each backslash and double quote. Empty when the log lacks it.

@@ -4,9 +4,9 @@
 
 #include <cstddef>
 
-namespace vq::cf {
+namespace vq::bytes {
 
 // Overwrites size bytes at data with zero bytes; the compiler may not drop it as a dead store.
 void WipeBytes(void* data, std::size_t size);
 
-}  // namespace vq::cf
+}  // namespace vq::bytes

@@ -1,12 +1,12 @@
 // Wiping of temporary buffers, with the C library's store that survives optimisation.
-#include "platform/cf/wipe.h"
+#include "bytes/wipe.h"
 
 #include <cstring>
 
-namespace vq::cf {
+namespace vq::bytes {
 
 void WipeBytes(void* data, std::size_t size) {
   if (data != nullptr && size != 0) explicit_bzero(data, size);
 }
 
-}  // namespace vq::cf
+}  // namespace vq::bytes

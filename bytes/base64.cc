@@ -1,9 +1,9 @@
 // Base64 encoding and decoding.
-#include "platform/cf/base64.h"
+#include "bytes/base64.h"
 
-#include "platform/cf/wipe.h"
+#include "bytes/wipe.h"
 
-namespace vq::cf {
+namespace vq::bytes {
 namespace {
 
 constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -77,4 +77,4 @@ std::optional<std::vector<unsigned char>> Base64Decode(std::string_view text) {
   return bytes;
 }
 
-}  // namespace vq::cf
+}  // namespace vq::bytes

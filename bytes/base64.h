@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace vq::cf {
+namespace vq::bytes {
 
 // Encodes bytes, breaking lines every line_length characters (0: one line).
 std::string Base64Encode(const unsigned char* bytes, size_t length, size_t line_length);
@@ -15,4 +15,4 @@ std::string Base64Encode(const unsigned char* bytes, size_t length, size_t line_
 // the decoded bytes is left in memory given back on the way.
 std::optional<std::vector<unsigned char>> Base64Decode(std::string_view text);
 
-}  // namespace vq::cf
+}  // namespace vq::bytes

@@ -1,0 +1,65 @@
+// Reads the disable causes the panes note on menu items and controls and names them.
+#include "host/choice-blocker.h"
+
+#include <cctype>
+#include <vector>
+
+#include "host/control-walk.h"
+#include "platform/toolkit/toolkit.h"
+
+namespace vq::host {
+namespace {
+
+std::string Lowercase(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// The option indexes of the choices a control shows: the item's for a pop-up, both of a check
+// box's (either may be the one ruled out).
+std::vector<SInt16> ShownChoices(const PpdLookup& ppd, ControlRef control, MenuItemIndex item) {
+  const auto main = static_cast<SInt16>(GetControlReference(control) & 0xFFFF);
+  const std::vector<PpdChoice> choices = ppd.Choices(main);
+  std::vector<SInt16> indexes;
+  if (KindOf(control) == ShownKind::kPopup) {
+    if (item >= 1 && item <= choices.size()) indexes.push_back(choices[item - 1U].optionIndex);
+  } else {
+    for (const PpdChoice& choice : choices) indexes.push_back(choice.optionIndex);
+  }
+  return indexes;
+}
+
+}  // namespace
+
+std::optional<ChoiceBlocker> BlockerOf(const PpdLookup& ppd, ControlRef control,
+                                       MenuItemIndex item) {
+  VQDisableCause cause{};
+  const bool noted =
+      KindOf(control) == ShownKind::kPopup
+          ? VQGetMenuItemDisableCause(GetControlPopupMenuHandle(control), item, &cause)
+          : VQGetControlDisableCause(control, &cause);
+  if (!noted) return std::nullopt;
+  // A pane knows only that an installed option rules the choice out; the PPD knows which.
+  if (cause.installed && cause.mainIndex == 0) {
+    for (SInt16 shown : ShownChoices(ppd, control, item)) {
+      if (const auto fixed = ppd.FixedCause(shown)) {
+        cause.mainIndex = fixed->first;
+        cause.optionIndex = fixed->second;
+        break;
+      }
+    }
+  }
+  const auto choice = ppd.ChoiceOfIndex(cause.optionIndex);
+  if (cause.mainIndex == 0 || !choice || choice->first != cause.mainIndex) return std::nullopt;
+  ChoiceBlocker blocker;
+  blocker.keyword = ppd.MainKeyword(cause.mainIndex);
+  blocker.choice = choice->second.keyword;
+  blocker.installed = cause.installed != 0 || ppd.IsInstallable(cause.mainIndex);
+  const std::string label = ppd.MainText(cause.mainIndex);
+  blocker.reason = label + " is " + choice->second.displayName +
+                   (blocker.installed ? " (an installed option the administrator set)"
+                                      : " (choose another " + Lowercase(label) + " first)");
+  return blocker;
+}
+
+}  // namespace vq::host

@@ -1,0 +1,59 @@
+// vqdialog-serve's side of the serve command: the dialog as a web page until the page prints or
+// cancels, then the job printed or submitted as the page's Print asks.
+#include <cstdio>
+
+#include "host/reported-options.h"
+#include "host/serve-command.h"
+#include "host/settings-file.h"
+#include "host/web/open-page.h"
+#include "host/web/web-server.h"
+
+namespace vq::host {
+
+bool HandOverServe(const std::vector<std::string>& /*args*/, const DialogOptions& /*options*/,
+                   int* /*status*/) {
+  return false;  // this program serves
+}
+
+int Serve(PrintDialog& dialog, const DialogOptions& options, const JobPaths& paths,
+          const DefaultPaths& defaults) {
+  web::ServeOptions serve;
+  serve.port = options.port;
+  serve.pageDir = defaults.web;
+  std::string opened;
+  serve.listening = [&](const std::string& address) {
+    std::printf("%s\n", address.c_str());
+    std::fflush(stdout);
+    std::string error;
+    if (options.open && !web::OpenPageInBrowser(address, &opened, &error)) {
+      std::fprintf(stderr, "vqdialog: %s\n", error.c_str());
+    }
+  };
+  serve.finish = [&](std::string* outcome) {
+    std::string error;
+    if (!options.saveSettings.empty() &&
+        !SaveSettings(options.saveSettings, dialog.PrintSettingsDict(), &error)) {
+      *outcome = error;
+      return false;
+    }
+    const std::string jobOptions = ReportedJobOptionsText(dialog, JobTitle(options));
+    std::string done;
+    if (!RunJob(options, paths, jobOptions, &done, &error)) {
+      *outcome = error;
+      return false;
+    }
+    *outcome = options.output.empty() ? "submitted as job " + done : "printed into " + done;
+    return true;
+  };
+  bool printed = false;
+  std::string error;
+  const bool served = web::Serve(&dialog, serve, &printed, &error);
+  web::RemoveOpenedPage(opened);
+  if (!served) {
+    std::fprintf(stderr, "vqdialog: %s\n", error.c_str());
+    return 1;
+  }
+  return printed ? 0 : 1;
+}
+
+}  // namespace vq::host
