@@ -132,7 +132,7 @@ TEST_F(SaveDefaultsTest, PlainLpPrintsWithTheSavedChoices) {
   EXPECT_EQ(file.find("PMJobName"), std::string::npos) << file;
   EXPECT_EQ(file.find("TextScreen"), std::string::npos) << file;
   // The confirmation says where and what, naming the Security pane's settings without values.
-  for (const std::string said :
+  for (const std::string& said :
        {"saved the defaults of T4410 in " + Lpoptions().string() + ": ",
         std::string("PrintModeT4410=Hold"), std::string("orvane.printers.T4410.secureKey")}) {
     EXPECT_NE(saved.out.find(said), std::string::npos) << said << "\n" << saved.out;
@@ -235,7 +235,8 @@ TEST_F(SaveDefaultsTest, RefusalsSayWhy) {
   EXPECT_NE(usage.out.find("save-defaults needs --queue"), std::string::npos) << usage.out;
 }
 
-// As root, --system writes the defaults of every user, readable by all; a job key is refused.
+// As root, --system writes the defaults of every user, readable by all; a job key is refused, and
+// one an earlier file kept under another letter case is taken out.
 TEST_F(SaveDefaultsTest, SystemDefaultsServeEveryUserAndTakeNoPassword) {
   if (geteuid() != 0) GTEST_SKIP() << "the system-wide defaults need root";
   const ProgramRun secret = [&] {
@@ -249,10 +250,16 @@ TEST_F(SaveDefaultsTest, SystemDefaultsServeEveryUserAndTakeNoPassword) {
       << secret.out;
   EXPECT_FALSE(fs::exists(client_root_ / "lpoptions"));
 
+  // A password envelope left under a name in another letter case goes with the save too.
+  std::ofstream(client_root_ / "lpoptions")
+      << "Dest T4410 ORVANE.PRINTERS.T4410.SECUREKEY=00112233 number-up=2\n";
   const ProgramRun saved = SaveDefaults({"--choose", "PrintModeT4410=Spool", "save-defaults",
                                          "--system", "--queue", std::string(kQueue)});
   ASSERT_EQ(saved.exit_status, 0) << saved.out;
   EXPECT_EQ(ModeOf(client_root_ / "lpoptions"), fs::perms(0644));
+  const std::string file = testsupport::ReadFile(client_root_ / "lpoptions").value_or("");
+  EXPECT_EQ(file.find("00112233"), std::string::npos) << file;
+  EXPECT_NE(file.find("number-up=2"), std::string::npos) << file;
   EXPECT_FALSE(fs::exists(Lpoptions()));
   EXPECT_NE(PlainLp(std::string(kQueue)).find("@PJL SET SPOOL = ON\n"), std::string::npos);
 }
