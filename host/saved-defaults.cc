@@ -246,10 +246,11 @@ std::string HomeFolder() {
 }
 
 // Changes the lpoptions file target (in folder) through a private copy: under the folder's lock,
-// the file is copied into a private working folder, changed there by a thread whose HOME names
-// that folder, and put in place whole with mode.
+// the file (and the client configuration clientConf, when given) is copied into a private working
+// folder, changed there by a thread whose HOME names that folder, and put in place whole with
+// mode.
 bool SaveThroughCopy(DefaultsChange& change, const std::string& folder, mode_t mode,
-                     std::string* error) {
+                     const std::string& clientConf, std::string* error) {
   const std::string target = folder + "/lpoptions";
   FolderLock lock;
   if (!lock.Lock(folder, error)) return false;
@@ -263,6 +264,11 @@ bool SaveThroughCopy(DefaultsChange& change, const std::string& folder, mode_t m
   fs::create_directory(work / ".cups", ec);
   change.lpoptions = (work / ".cups" / "lpoptions").string();
   bool ok = CopyExistingFile(target, change.lpoptions, geteuid(), error);
+  // The user's choice of server goes along; one that cannot be read is left out.
+  std::string ignored;
+  if (ok && !clientConf.empty()) {
+    CopyExistingFile(clientConf, (work / ".cups" / "client.conf").string(), geteuid(), &ignored);
+  }
   if (ok) {
     // The client library reads HOME when a thread first uses it.
     const char* oldHome = std::getenv("HOME");
@@ -299,7 +305,7 @@ bool SaveUserDefaults(DefaultsChange& change, std::string* error) {
     return false;
   }
   // Readable by its owner only: it holds names and password envelopes.
-  return SaveThroughCopy(change, folder, 0600, error);
+  return SaveThroughCopy(change, folder, 0600, folder + "/client.conf", error);
 }
 
 // CUPS's configuration folder, as the client library finds it.
@@ -327,7 +333,7 @@ bool SaveSystemDefaults(DefaultsChange& change, std::string* error) {
     }
   }
   // Readable by everyone, as the system-wide defaults must be.
-  return SaveThroughCopy(change, ServerRoot(), 0644, error);
+  return SaveThroughCopy(change, ServerRoot(), 0644, "", error);
 }
 
 }  // namespace

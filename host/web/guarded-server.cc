@@ -79,6 +79,8 @@ class GuardedStream : public httplib::Stream {
     }
   }
 
+  bool HeadStarted() const { return !head_.empty(); }
+
   bool is_readable() const override {
     return consumed_ < head_.size() || WaitFor(sock_, POLLIN, MsLeft());
   }
@@ -185,7 +187,9 @@ bool GuardedServer::process_and_close_socket(socket_t sock) {
       Refuse(sock, "431 Request Header Fields Too Large");
       break;
     case GuardedStream::Head::kLate:
-      Refuse(sock, "408 Request Timeout");
+      // A connection that sent nothing (a browser's spare one) is closed without an answer,
+      // which a browser takes as a connection to open again, not as a failed request.
+      if (stream.HeadStarted()) Refuse(sock, "408 Request Timeout");
       break;
     case GuardedStream::Head::kClosed:
       break;

@@ -18,7 +18,7 @@ struct ServerLimits {
   // else is done with the request.
   std::size_t headBytes = 64 * 1024;
   // From the connection's acceptance to the request's last byte read; past it the connection is
-  // closed (408 when its head is not complete).
+  // closed (after a 408 when part of its head came).
   std::chrono::milliseconds deadline{5000};
   // Connections served at once. A connection past it makes room by closing the oldest one still
   // sending its head, so clients that never finish cannot keep the page out.
