@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "filter/credential-names.h"
 #include "filter/job-stream.h"
 #include "filter/pjl-header.h"
 #include "filter/queue-defaults.h"
@@ -15,6 +16,16 @@ namespace vqfilter {
 
 FilterOutcome RunFilterJob(const FilterJob& job, std::FILE* out) {
   FilterOutcome outcome;
+  // The scheduler hides a credential from other users only under its exact name; one sent under
+  // another letter case has been shown to them, so it is not used.
+  const MiscasedName miscased = CredentialNameInAnotherCase(job.num_options, job.options);
+  if (miscased.given != nullptr) {
+    outcome.status = FilterStatus::kRefused;
+    outcome.message = std::string("the job option ") + miscased.given +
+                      " is a credential option in another letter case; it is taken only as " +
+                      miscased.exact;
+    return outcome;
+  }
   // An unset PPD is a PPD that cannot be opened; its name in the message is then empty.
   const vq::cups::UniquePpdFile ppd(job.ppd_path ? ppdOpenFile(job.ppd_path) : nullptr);
   if (!ppd) {

@@ -26,7 +26,8 @@ enum class FilterStatus {
   kPrinted,    // the whole job was written
   kEmpty,      // the job had no bytes; nothing was written
   kNoPpd,      // the PPD could not be opened; nothing was written
-  kRefused,    // a standard attribute could not be taken; nothing was written
+  kRefused,    // a credential option under another letter case or a standard attribute that
+               // could not be taken; nothing was written
   kReadError,  // reading failed halfway: what was read has gone out, unclosed
 };
 

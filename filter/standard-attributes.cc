@@ -71,9 +71,11 @@ bool ApplyJobPassword(HeaderOptions& options, const char* pin, std::string& erro
   const char* encryption =
       cupsGetOption(kOptJobPasswordEncryption, options.count(), options.options());
   if (encryption != nullptr && strcasecmp(encryption, "none") != 0) {
-    error = std::string("job-password is encrypted (") + encryption +
-            "), so the job key for the printer cannot be recovered; send it with "
-            "job-password-encryption none";
+    // The value is not repeated: CUPS shows this message to every user, and the value is the
+    // submitter's, of any length.
+    error =
+        "job-password is encrypted (job-password-encryption is not none), so the job key for "
+        "the printer cannot be recovered; send it with job-password-encryption none";
     return false;
   }
   const std::size_t length = std::strlen(pin);

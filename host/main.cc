@@ -127,7 +127,16 @@ int Run(const vq::host::DialogOptions& options) {
     target.system = options.system;
     const std::vector<vq::host::KeywordChoice> saved =
         vq::host::ReportedJobOptions(dialog, vq::host::JobTitle(options));
-    if (!vq::host::SaveQueueDefaults(target, saved, ppd, &error)) return Fail(error);
+    vq::host::DefaultsDecision decision;
+    decision.fromSavedDefaults = options.dialogQueue == options.queue;
+    for (const vq::host::DialogAction& action : options.actions) {
+      if (action.kind == vq::host::ActionKind::kChoose) decision.chosen.insert(action.name);
+    }
+    std::string confirmation;
+    if (!vq::host::SaveQueueDefaults(target, saved, ppd, decision, &confirmation, &error)) {
+      return Fail(error);
+    }
+    std::printf("%s\n", confirmation.c_str());
   }
   return paneFailed ? 1 : 0;
 }

@@ -1,9 +1,10 @@
 // Saving defaults with cupsGetDests2 and cupsSetDests2. The client library writes the lpoptions
 // file of the folder named by HOME (read once per thread), lists only the destinations of the
 // server it asks, and would mark the server's default destination as the user's; the lines it
-// drops and the user's own default are put back, and the file's mode is set before and after.
-// The system-wide file is made in a private folder by a thread of its own whose HOME names that
-// folder, and then put in place whole.
+// drops and the user's own default are put back. It writes with a mode of its own, so the file
+// (the user's or the system-wide one) is changed as a copy in a private folder, by a thread of its
+// own whose HOME names that folder, and then put in place whole with its final mode; saves to the
+// same folder take turns.
 #include "host/saved-defaults.h"
 
 #include <cups/cups.h>
@@ -19,11 +20,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
+#include <map>
 #include <set>
 #include <system_error>
 #include <thread>
 
 #include "host/job-options.h"
+#include "host/lpoptions-file.h"
 #include "host/lpoptions-lines.h"
 #include "host/queue-address.h"
 #include "owners/cups-owners.h"
@@ -35,36 +39,66 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr char kDriverPrefix[] = "orvane.printers.T4410.";
+// The PPD options of the Security pane, saved together with its own settings so that the saved
+// defaults never hold half of them.
+constexpr const char* kSecurityKeywords[] = {"PrintModeT4410", "HoldLocT4410", "VQSecurePrintT4410",
+                                             "VQAuthenticationT4410", "VQSectionManagementT4410"};
 // The settings that hold password envelopes.
 constexpr const char* kSecretOptions[] = {"orvane.printers.T4410.secureKey",
                                           "orvane.printers.T4410.sectionKey",
                                           "orvane.printers.T4410.userKey"};
 
-// The option keywords of the PPD; empty when it cannot be read.
-std::set<std::string> PpdKeywords(const std::string& path) {
-  std::set<std::string> keywords;
+// The option keywords of the PPD with their default choices; empty when it cannot be read.
+std::map<std::string, std::string> PpdDefaults(const std::string& path) {
+  std::map<std::string, std::string> defaults;
   const vq::cups::UniquePpdFile ppd(ppdOpenFile(path.c_str()));
-  if (!ppd) return keywords;
+  if (!ppd) return defaults;
   for (ppd_option_t* option = ppdFirstOption(ppd.get()); option;
        option = ppdNextOption(ppd.get())) {
-    keywords.insert(option->keyword);
+    defaults[option->keyword] = option->defchoice;
   }
-  return keywords;
+  return defaults;
+}
+
+// The queue's PPD as the server keeps it (with its administrator's defaults), fetched; empty when
+// it cannot be.
+std::map<std::string, std::string> QueueDefaults(http_t* http, const std::string& queue) {
+  char path[1024] = "";
+  time_t modified = 0;
+  if (cupsGetPPD3(http ? http : CUPS_HTTP_DEFAULT, queue.c_str(), &modified, path, sizeof path) !=
+      HTTP_STATUS_OK) {
+    return {};
+  }
+  std::map<std::string, std::string> defaults = PpdDefaults(path);
+  unlink(path);
+  return defaults;
+}
+
+bool IsSecuritySetting(const std::string& name) {
+  return strncasecmp(name.c_str(), kDriverPrefix, sizeof kDriverPrefix - 1) == 0;
 }
 
 // What a save writes and replaces.
 struct DefaultsChange {
   const DefaultsTarget* target = nullptr;
   std::vector<KeywordChoice> options;
-  std::set<std::string> driverNames;  // the PPD's keywords and the options written
-  std::string lpoptions;              // the file the client library writes in this thread
+  std::map<std::string, std::string> ppdDefaults;  // the dialog's PPD: keywords and defaults
+  std::set<std::string> decided;                   // the keywords whose value the dialog decides
+  std::string lpoptions;  // the file the client library writes in this thread
   std::string error;
+  std::vector<std::string> written;  // what the save wrote, for the confirmation
   bool saved = false;
 };
 
+// An option of the destination that this save replaces: the Security pane's settings (in any
+// letter case) and the PPD options whose value the dialog decides.
+bool IsReplaced(const DefaultsChange& change, const char* name) {
+  return IsSecuritySetting(name) || change.decided.contains(name);
+}
+
+// An option that the library gives an instance from its queue's line: the driver's.
 bool IsDriverOption(const DefaultsChange& change, const char* name) {
-  return change.driverNames.contains(name) ||
-         std::strncmp(name, kDriverPrefix, sizeof kDriverPrefix - 1) == 0;
+  return IsSecuritySetting(name) || change.ppdDefaults.contains(name);
 }
 
 // The file's line for a destination, if it has one.
@@ -127,15 +161,30 @@ void ChangeDestinations(DefaultsChange& change) {
     return;
   }
 
+  // An option at the queue's default is left out, so that it follows the queue when its
+  // administrator changes the default later. The dialog's PPD stands in for a queue whose PPD
+  // cannot be fetched.
+  std::map<std::string, std::string> queueDefaults = QueueDefaults(http.get(), target.queue);
+  if (queueDefaults.empty()) queueDefaults = change.ppdDefaults;
   cups_option_t* options = nullptr;
   int optionCount = 0;
   for (int i = 0; i < dest->num_options; ++i) {
-    if (IsDriverOption(change, dest->options[i].name)) continue;
+    if (IsReplaced(change, dest->options[i].name)) continue;
     optionCount =
         cupsAddOption(dest->options[i].name, dest->options[i].value, optionCount, &options);
   }
   for (const KeywordChoice& option : change.options) {
+    const auto queueDefault = queueDefaults.find(option.first);
+    const bool isPpdOption = change.ppdDefaults.contains(option.first);
+    if (isPpdOption && !change.decided.contains(option.first)) continue;  // kept as it was
+    if (isPpdOption && queueDefault != queueDefaults.end() &&
+        queueDefault->second == option.second) {
+      continue;
+    }
     optionCount = cupsAddOption(option.first.c_str(), option.second.c_str(), optionCount, &options);
+    // Names only for the Security pane's settings: they hold names and password envelopes.
+    change.written.push_back(IsSecuritySetting(option.first) ? option.first
+                                                             : option.first + "=" + option.second);
   }
   cupsFreeOptions(dest->num_options, dest->options);
   dest->num_options = optionCount;
@@ -189,26 +238,59 @@ void ChangeDestinations(DefaultsChange& change) {
   change.saved = true;
 }
 
-// Makes path a regular file of this user with mode 0600 (created empty if missing), so that no
-// password envelope is ever in a file others can read.
-bool MakeOwnerOnly(const std::string& path, std::string* error) {
-  const vq::UniqueFd fd(open(path.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
-  struct stat status {};
-  const bool ok = fd && fstat(fd.get(), &status) == 0 && S_ISREG(status.st_mode) &&
-                  status.st_uid == geteuid() && fchmod(fd.get(), 0600) == 0;
-  const int saved = errno;
-  if (!ok) {
-    *error = "cannot make " + path + " readable by its owner only" +
-             (!fd ? std::string(": ") + std::strerror(saved) : std::string());
-  }
-  return ok;
-}
-
 // The folder the client library takes as the user's home: HOME, else the password database's.
 std::string HomeFolder() {
   if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') return home;
   const passwd* entry = getpwuid(getuid());
   return entry != nullptr && entry->pw_dir != nullptr ? entry->pw_dir : "";
+}
+
+// Changes the lpoptions file target (in folder) through a private copy: under the folder's lock,
+// the file (and the client configuration clientConf, when given) is copied into a private working
+// folder, changed there by a thread whose HOME names that folder, and put in place whole with
+// mode.
+bool SaveThroughCopy(DefaultsChange& change, const std::string& folder, mode_t mode,
+                     const std::string& clientConf, std::string* error) {
+  const std::string target = folder + "/lpoptions";
+  FolderLock lock;
+  if (!lock.Lock(folder, error)) return false;
+  char pattern[] = "/tmp/vqdialog-defaults-XXXXXX";
+  if (mkdtemp(pattern) == nullptr) {
+    *error = std::string("cannot make a working folder: ") + std::strerror(errno);
+    return false;
+  }
+  const fs::path work = pattern;
+  std::error_code ec;
+  fs::create_directory(work / ".cups", ec);
+  change.lpoptions = (work / ".cups" / "lpoptions").string();
+  bool ok = CopyExistingFile(target, change.lpoptions, geteuid(), error);
+  // The user's choice of server goes along; one that cannot be read is left out.
+  std::string ignored;
+  if (ok && !clientConf.empty()) {
+    CopyExistingFile(clientConf, (work / ".cups" / "client.conf").string(), geteuid(), &ignored);
+  }
+  if (ok) {
+    // The client library reads HOME when a thread first uses it.
+    const char* oldHome = std::getenv("HOME");
+    const std::string restore = oldHome ? oldHome : "";
+    setenv("HOME", work.c_str(), 1);
+    try {
+      std::thread(ChangeDestinations, std::ref(change)).join();
+    } catch (const std::system_error& failure) {
+      change.error = std::string("cannot start the save: ") + failure.what();
+    }
+    if (oldHome) {
+      setenv("HOME", restore.c_str(), 1);
+    } else {
+      unsetenv("HOME");
+    }
+    ok = change.saved;
+    if (!ok) *error = change.error;
+  }
+  if (ok) ok = InstallFile(change.lpoptions, target, mode, error);
+  fs::remove_all(work, ec);
+  if (ok) change.lpoptions = target;
+  return ok;
 }
 
 bool SaveUserDefaults(DefaultsChange& change, std::string* error) {
@@ -222,13 +304,8 @@ bool SaveUserDefaults(DefaultsChange& change, std::string* error) {
     *error = "cannot make " + folder + ": " + std::strerror(errno);
     return false;
   }
-  change.lpoptions = folder + "/lpoptions";
-  if (!MakeOwnerOnly(change.lpoptions, error)) return false;
-  ChangeDestinations(change);
-  // Checked again: a library that replaced the file would have made it with its own mode.
-  if (!MakeOwnerOnly(change.lpoptions, error)) return false;
-  if (!change.saved) *error = change.error;
-  return change.saved;
+  // Readable by its owner only: it holds names and password envelopes.
+  return SaveThroughCopy(change, folder, 0600, folder + "/client.conf", error);
 }
 
 // CUPS's configuration folder, as the client library finds it.
@@ -246,7 +323,7 @@ bool SaveSystemDefaults(DefaultsChange& change, std::string* error) {
   }
   for (const KeywordChoice& option : change.options) {
     for (const char* secret : kSecretOptions) {
-      if (option.first == secret && !option.second.empty()) {
+      if (strcasecmp(option.first.c_str(), secret) == 0 && !option.second.empty()) {
         *error =
             "the system-wide defaults are readable by every user and cannot hold a "
             "password (" +
@@ -255,65 +332,49 @@ bool SaveSystemDefaults(DefaultsChange& change, std::string* error) {
       }
     }
   }
-  char pattern[] = "/tmp/vqdialog-defaults-XXXXXX";
-  if (mkdtemp(pattern) == nullptr) {
-    *error = std::string("cannot make a working folder: ") + std::strerror(errno);
-    return false;
-  }
-  const fs::path work = pattern;
-  const fs::path system = fs::path(ServerRoot()) / "lpoptions";
-  std::error_code ec;
-  fs::create_directory(work / ".cups", ec);
-  change.lpoptions = (work / ".cups" / "lpoptions").string();
-  if (fs::exists(system)) fs::copy_file(system, change.lpoptions, ec);
-
-  // The client library reads HOME when a thread first uses it.
-  const char* oldHome = std::getenv("HOME");
-  const std::string restore = oldHome ? oldHome : "";
-  setenv("HOME", work.c_str(), 1);
-  try {
-    std::thread(ChangeDestinations, std::ref(change)).join();
-  } catch (const std::system_error& failure) {
-    change.error = std::string("cannot start the save: ") + failure.what();
-  }
-  if (oldHome) {
-    setenv("HOME", restore.c_str(), 1);
-  } else {
-    unsetenv("HOME");
-  }
-
-  bool ok = change.saved;
-  if (!ok) *error = change.error;
-  if (ok) {
-    // Put in place whole, readable by everyone as the system-wide defaults must be.
-    const fs::path staged = system.string() + ".vqdialog";
-    fs::copy_file(change.lpoptions, staged, fs::copy_options::overwrite_existing, ec);
-    if (!ec) fs::permissions(staged, fs::perms(0644), ec);
-    if (!ec) fs::rename(staged, system, ec);
-    if (ec) {
-      fs::remove(staged, ec);
-      *error = "cannot write " + system.string() + ": " + ec.message();
-      ok = false;
-    }
-  }
-  fs::remove_all(work, ec);
-  return ok;
+  // Readable by everyone, as the system-wide defaults must be.
+  return SaveThroughCopy(change, ServerRoot(), 0644, "", error);
 }
 
 }  // namespace
 
 bool SaveQueueDefaults(const DefaultsTarget& target, const std::vector<KeywordChoice>& options,
-                       const std::string& ppdPath, std::string* error) {
+                       const std::string& ppdPath, const DefaultsDecision& decision,
+                       std::string* confirmation, std::string* error) {
   DefaultsChange change;
   change.target = &target;
-  change.driverNames = PpdKeywords(ppdPath);
+  change.ppdDefaults = PpdDefaults(ppdPath);
   for (const KeywordChoice& option : options) {
     // The job's name belongs to one job, not to the defaults.
     if (option.first == kJobNameOption) continue;
     change.options.push_back(option);
-    change.driverNames.insert(option.first);
+    if (!change.ppdDefaults.contains(option.first)) continue;
+    // The dialog decides an option it started from the user's defaults for, one the command line
+    // chose, and the Security pane's; an earlier save's other options are kept as they were.
+    const bool security = std::find_if(std::begin(kSecurityKeywords), std::end(kSecurityKeywords),
+                                       [&](const char* keyword) {
+                                         return option.first == keyword;
+                                       }) != std::end(kSecurityKeywords);
+    const bool chosen =
+        std::find_if(decision.chosen.begin(), decision.chosen.end(),
+                     [&](const std::string& keyword) {
+                       return strcasecmp(keyword.c_str(), option.first.c_str()) == 0;
+                     }) != decision.chosen.end();
+    if (decision.fromSavedDefaults || security || chosen) {
+      change.decided.insert(option.first);
+    }
   }
-  return target.system ? SaveSystemDefaults(change, error) : SaveUserDefaults(change, error);
+  const bool saved =
+      target.system ? SaveSystemDefaults(change, error) : SaveUserDefaults(change, error);
+  if (!saved) return false;
+  std::string destination = target.queue;
+  if (!target.instance.empty()) destination += "/" + target.instance;
+  std::string list;
+  for (const std::string& item : change.written) list += (list.empty() ? "" : ", ") + item;
+  *confirmation = "saved the defaults of " + destination + " in " + change.lpoptions + ": " +
+                  (list.empty() ? "none of the driver's settings" : list) +
+                  " (settings at the queue's defaults follow the queue)";
+  return true;
 }
 
 }  // namespace vq::host

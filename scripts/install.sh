@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # Installs the T4410 driver into a CUPS system: VQFilter into CUPS's filter folder, the PPD into
-# its model folder (where lpadmin -m and lpinfo -m find it), and into the scheduler's cupsd.conf
-# the driver's credential job options as JobPrivateValues and the T4410 queues' operation policy
-# orvane-t4410 (docs/install.md). Run as root on the CUPS host. --uninstall takes out what the
-# install put in place, and nothing else.
+# its model folder (where lpadmin -m and lpinfo -m find it), into the scheduler's cupsd.conf the
+# driver's credential job options as JobPrivateValues and the T4410 queues' operation policy
+# orvane-t4410, and vqdialog with its plug-ins and web page below a prefix (docs/install.md). Run
+# as root on the CUPS host. --uninstall takes out what the install put in place, and nothing else.
 #
-# Usage: scripts/install.sh [--uninstall] [--filter FILE] [--destdir DIR] [--cupsd-conf FILE | --no-cupsd-conf]
-#   --uninstall     remove the filter, the PPD and what the install added to cupsd.conf
-#   --filter        the VQFilter to install (default: build it in build/install)
+# Usage: scripts/install.sh [--uninstall [--force]] [--build DIR] [--filter FILE] [--prefix DIR] [--destdir DIR] [--cupsd-conf FILE | --no-cupsd-conf]
+#   --uninstall     remove the filter, the PPD, vqdialog and what the install added to cupsd.conf;
+#                   stops, removing nothing, while queues still use the driver
+#   --force         with --uninstall: remove it although queues still use the driver
+#   --build         a build tree (already built) to install from (default: build build/install)
+#   --filter        the VQFilter to install into CUPS (default: the build tree's)
+#   --prefix        where vqdialog, its plug-ins and its web page go (default: /usr/local)
 #   --destdir       stage everything under DIR instead of / (packaging, tests)
 #   --cupsd-conf    the scheduler configuration to update (default: CUPS's cupsd.conf)
 #   --no-cupsd-conf leave the scheduler configuration alone (add the names and the policy by
@@ -15,11 +19,15 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-filter="" destdir="" cupsd_conf="" manage_conf=true uninstall=false
+filter="" build="" prefix=/usr/local destdir="" cupsd_conf="" manage_conf=true uninstall=false
+force=false
 while [ $# -gt 0 ]; do
   case $1 in
     --uninstall) uninstall=true; shift ;;
+    --force) force=true; shift ;;
+    --build) build=$2; shift 2 ;;
     --filter) filter=$2; shift 2 ;;
+    --prefix) prefix=$2; shift 2 ;;
     --destdir) destdir=$2; shift 2 ;;
     --cupsd-conf) cupsd_conf=$2; shift 2 ;;
     --no-cupsd-conf) manage_conf=false; shift ;;
@@ -48,12 +56,38 @@ restart_cups() {
 filter_path=$destdir$serverbin/filter/VQFilter
 ppd_path=$destdir$datadir/model/orvane/orvane-t4410.ppd
 conf=$destdir$cupsd_conf
+# The files that the dialog's install put below the prefix, one a line.
+manifest=$destdir$prefix/share/orvane-t4410/installed-files
 
 if $uninstall; then
+  # Queues made with the driver keep a copy of its PPD, which names the filter.
+  queues=$(grep -l 'VQFilter' "$destdir$serverroot"/ppd/*.ppd 2>/dev/null | sed 's|.*/||; s|\.ppd$||' || true)
+  if [ -n "$queues" ]; then
+    echo "These queues use the T4410 driver:" >&2
+    printf '  %s\n' $queues >&2
+    if ! $force; then
+      echo "Nothing was removed: delete them first (lpadmin -x QUEUE), or run again with --force to remove the driver anyway (the queues then fail every job)." >&2
+      exit 1
+    fi
+  fi
   for file in "$filter_path" "$ppd_path"; do
     if [ -e "$file" ]; then rm -f "$file" && echo "Removed $file"; fi
   done
   rmdir "$destdir$datadir/model/orvane" 2>/dev/null || true
+  if [ -f "$manifest" ]; then
+    # A file the install put below the prefix, and the driver's own folders it leaves empty.
+    remove_below_prefix() {
+      rm -f "$1"
+      local dir
+      dir=$(dirname "$1")
+      while [[ $dir == "$destdir$prefix"/*orvane* ]] && rmdir "$dir" 2>/dev/null; do
+        dir=$(dirname "$dir")
+      done
+    }
+    while IFS= read -r file; do remove_below_prefix "$destdir$file"; done <"$manifest"
+    remove_below_prefix "$manifest"
+    echo "Removed vqdialog, its plug-ins and its web page from $destdir$prefix"
+  fi
   if $manage_conf && [ -f "$conf" ]; then
     before=$(cksum <"$conf")
     scripts/cups-job-policy.sh --remove "$conf"
@@ -72,13 +106,26 @@ if $uninstall; then
   exit 0
 fi
 
-if [ -z "$filter" ]; then
+# lpadmin -m and lpinfo -m ask the scheduler's driver helper for the PPDs; without it a queue
+# cannot be made from the driver's model.
+driverd=$serverbin/daemon/cups-driverd
+if [ ! -x "$driverd" ]; then
+  if [ -z "$destdir" ]; then
+    echo "$0: $driverd is missing, so lpadmin -m would fail (\"Unable to run cups-driverd\"). Install CUPS's scheduler package first: apt-get install cups" >&2
+    exit 1
+  fi
+  echo "Warning: $driverd is missing on this machine; the machine that gets these files needs CUPS's scheduler package (Debian: cups) for lpadmin -m." >&2
+fi
+
+if [ -z "$build" ]; then
   cmake -S . -B build/install -G Ninja -DCMAKE_BUILD_TYPE=Release -DVQ_BUILD_TESTS=OFF \
     -DVQ_BUILD_BENCH=OFF >/dev/null
-  cmake --build build/install --target VQFilter >/dev/null
-  filter=build/install/filter/VQFilter
+  cmake --build build/install --target VQFilter vqdialog vq_pane_bundles >/dev/null
+  build=build/install
 fi
+[ -n "$filter" ] || filter=$build/filter/VQFilter
 [ -x "$filter" ] || { echo "$0: no filter program at $filter" >&2; exit 1; }
+[ -x "$build/host/vqdialog" ] || { echo "$0: no vqdialog in $build (build it first)" >&2; exit 1; }
 
 # cupsd runs only filters that root owns and nobody else can change.
 owner=()
@@ -87,6 +134,17 @@ install -D -m 0755 "${owner[@]}" "$filter" "$filter_path"
 install -D -m 0644 "${owner[@]}" ppd/orvane-t4410.ppd "$ppd_path"
 echo "Installed $filter_path"
 echo "Installed $ppd_path"
+
+# vqdialog finds its library, plug-ins, web page, PPD and filter below its own prefix. It is
+# staged first, so that the list of its files is this install's own.
+stage=$(mktemp -d)
+trap 'rm -rf "$stage" "$stage.files"' EXIT
+DESTDIR=$stage cmake --install "$build" --prefix "$prefix" >/dev/null
+(cd "$stage" && find . ! -type d | sed 's|^\.||' | sort) >"$stage.files"
+cp -a "$stage/." "$destdir/"
+mkdir -p "$(dirname "$manifest")"
+mv "$stage.files" "$manifest"
+echo "Installed vqdialog with its plug-ins and web page below $destdir$prefix"
 
 if $manage_conf; then
   if [ -f "$conf" ]; then

@@ -1,5 +1,7 @@
-// The preferences file: the writability test, reading one string, and writing one string by
-// replacing the file under a lock.
+// The preferences file: the writability test, reading one string under a shared lock, and
+// writing one string by rewriting the file in place under an exclusive lock. The file is rewritten
+// rather than replaced so that it keeps its owner, group and mode (a group may share it) and a
+// writer needs only the right to write the file, not its folder.
 #include "security-pane/preferences-store.h"
 
 #include <fcntl.h>
@@ -73,9 +75,9 @@ bool WriteAll(int fd, const UInt8* bytes, size_t size) {
   return true;
 }
 
-// Opens the file for update and locks it, creating it (mode 0664) when missing. Since writers
-// replace the file by renaming, the lock counts only while the path still names the locked
-// file; otherwise the newer file is opened and locked again.
+// Opens the file for update and locks it, creating it (mode 0664) when missing. The lock counts
+// only while the path still names the locked file (someone may have removed or replaced it);
+// otherwise the newer file is opened and locked again.
 UniqueFd OpenLocked(const std::string& path) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     UniqueFd fd(open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
@@ -109,8 +111,9 @@ std::string VQPreferencesPath() {
 
 Boolean VQPropertyIsWritable() {
   const std::string path = VQPreferencesPath();
-  // Opening an existing file must not block (a FIFO) nor follow a link placed there.
-  if (UniqueFd(open(path.c_str(), O_RDWR | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK))) {
+  // Exactly what a write does: open an existing file for update (without blocking on a FIFO or
+  // following a link placed there), or create it in its folder.
+  if (UniqueFd(open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK))) {
     return true;
   }
   if (errno != ENOENT) return false;
@@ -128,7 +131,8 @@ Boolean VQPropertyGetString(CFStringRef key, CFStringRef* value) {
   if (!key || !value) return false;
   const UniqueFd fd(open(VQPreferencesPath().c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   std::string text;
-  if (!fd || !ReadAll(fd.get(), &text)) return false;
+  // The shared lock keeps a writer's rewrite from being read half done.
+  if (!fd || flock(fd.get(), LOCK_SH) != 0 || !ReadAll(fd.get(), &text)) return false;
   ScopedCF<CFMutableDictionaryRef> dict(ParseDictionary(text));
   if (!dict) return false;
   const void* found = CFDictionaryGetValue(dict.get(), key);
@@ -156,15 +160,15 @@ Boolean VQPropertySetStirng(CFStringRef key, CFStringRef value) {
   ScopedCF<CFDataRef> data(CFPropertyListCreateXMLData(kCFAllocatorDefault, dict.get()));
   if (!data) return false;
 
+  // Rewritten in place: the new text first, then the file cut to its length. Readers wait on
+  // the lock, so none sees the file half written.
+  const auto size = static_cast<size_t>(CFDataGetLength(data.get()));
+  // Set-id bits have no place on a preferences file; a write by anyone but root drops them too.
   struct stat info {};
-  fstat(locked.get(), &info);
-  std::string temporary = path + ".XXXXXX";
-  const UniqueFd out(mkostemp(temporary.data(), O_CLOEXEC));
-  if (!out) return false;
-  const bool written = fchmod(out.get(), info.st_mode & 07777) == 0 &&
-                       WriteAll(out.get(), CFDataGetBytePtr(data.get()),
-                                static_cast<size_t>(CFDataGetLength(data.get()))) &&
-                       fsync(out.get()) == 0 && rename(temporary.c_str(), path.c_str()) == 0;
-  if (!written) unlink(temporary.c_str());
-  return written;
+  if (fstat(locked.get(), &info) == 0 && (info.st_mode & (S_ISUID | S_ISGID)) != 0) {
+    fchmod(locked.get(), info.st_mode & 01777);  // best effort: only the owner or root may
+  }
+  return lseek(locked.get(), 0, SEEK_SET) == 0 &&
+         WriteAll(locked.get(), CFDataGetBytePtr(data.get()), size) &&
+         ftruncate(locked.get(), static_cast<off_t>(size)) == 0 && fsync(locked.get()) == 0;
 }

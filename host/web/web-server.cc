@@ -1,16 +1,19 @@
-// The web dialog's HTTP server on cpp-httplib: the page's files, the dialog's state and the
-// page's actions, every request checked by the guard, the dialog touched by one request at a
-// time.
+// The web dialog's HTTP server on cpp-httplib, within the bounds of GuardedServer: the page's
+// files, the dialog's state and the page's actions, every request checked by the guard, the
+// dialog touched by one request at a time.
 #include "host/web/web-server.h"
 
 #include <httplib.h>
 
+#include <charconv>
+#include <cstdint>
 #include <fstream>
 #include <mutex>
 #include <sstream>
 #include <thread>
 
 #include "host/web/dialog-state.h"
+#include "host/web/guarded-server.h"
 #include "host/web/request-guard.h"
 #include "host/web/web-actions.h"
 #include "host/web/web-token.h"
@@ -53,7 +56,10 @@ bool Serve(PrintDialog* dialog, const ServeOptions& options, bool* printed, std:
     return false;
   }
 
-  httplib::Server server;
+  // Bounded heads, bodies, times and connections: a local client without the token must not be
+  // able to fill memory or keep the page waiting.
+  const ServerLimits limits;
+  GuardedServer server{limits};
   // Answers go out at once rather than waiting for the client's acknowledgement.
   server.set_tcp_nodelay(true);
   const int port = options.port == 0
@@ -83,6 +89,16 @@ bool Serve(PrintDialog* dialog, const ServeOptions& options, bool* printed, std:
                       request.get_header_value("Origin"), hasOrigin)) {
       response.status = 403;
       response.set_content("forbidden\n", "text/plain");
+      return httplib::Server::HandlerResponse::Handled;
+    }
+    // A body declared past the limit is refused before any of it is read.
+    const std::string length = request.get_header_value("Content-Length");
+    std::uint64_t declared = 0;
+    const auto [end, failure] =
+        std::from_chars(length.data(), length.data() + length.size(), declared);
+    if (!length.empty() && (failure != std::errc() || declared > limits.bodyBytes)) {
+      response.status = 413;
+      response.set_content("request body too large\n", "text/plain");
       return httplib::Server::HandlerResponse::Handled;
     }
     return httplib::Server::HandlerResponse::Unhandled;

@@ -16,12 +16,26 @@
 
 namespace {
 
-// One key as the keyboard delivers it.
+// One key as the keyboard delivers it. Its character may be one of a password's, so it is wiped
+// when the stroke goes.
 struct KeyStroke {
   UInt8 charCode = 0;  // the key's character byte (the first of a multi-byte character)
   UInt32 keyCode = 0;  // the virtual key code
   UInt32 modifiers = 0;
   std::u16string text;  // what the key stands for
+  ~KeyStroke() { VQWipe(&text); }
+};
+
+// Wipes typed text on every way out of the typing, a window gone mid-way among them.
+class WipedText {
+ public:
+  explicit WipedText(std::u16string* text) : text_(text) {}
+  ~WipedText() { VQWipe(text_); }
+  WipedText(const WipedText&) = delete;
+  WipedText& operator=(const WipedText&) = delete;
+
+ private:
+  std::u16string* text_;
 };
 
 // Virtual key codes of the editing keys; other keys report 0.
@@ -206,13 +220,15 @@ KeyStroke StrokeFor(char32_t c, UInt32 modifiers) {
   std::string utf16;
   vq::cf::EncodeCodePoint(c, kCFStringEncodingUTF16, &utf16);
   key.text.assign(reinterpret_cast<const char16_t*>(utf16.data()), utf16.size() / 2);
+  VQWipe(&utf16);
   if (c < 0x20 || c == 0x7F) {
     key.charCode = static_cast<UInt8>(c);
   } else {
     // The key's character byte is the first byte of the character in the system script's
     // encoding ('?' for a character the script lacks).
-    const std::string bytes = VQEncodeLossy(key.text, CFStringGetSystemEncoding());
+    std::string bytes = VQEncodeLossy(key.text, CFStringGetSystemEncoding());
     key.charCode = static_cast<UInt8>(bytes.empty() ? '?' : bytes[0]);
+    VQWipe(&bytes);
   }
   key.keyCode = KeyCodeOf(key.charCode);
   return key;
@@ -231,6 +247,7 @@ OSStatus TypeText(WindowRef window, std::string_view utf8) {
   if (!VQIsLive(window)) return paramErr;
   std::optional<std::u16string> text = vq::cf::Decode(utf8, kCFStringEncodingUTF8);
   if (!text) return paramErr;
+  const WipedText wiped(&*text);
   if (!window->focus) return errNoKeyboardFocus;
   for (size_t i = 0; i < text->size();) {
     size_t units = 1;
@@ -238,12 +255,8 @@ OSStatus TypeText(WindowRef window, std::string_view utf8) {
     i += units;
     if (!VQIsLive(window)) return noErr;
     const OSStatus status = DeliverKey(window, StrokeFor(c, 0));
-    if (status != noErr) {
-      VQWipe(&*text);
-      return status;
-    }
+    if (status != noErr) return status;
   }
-  VQWipe(&*text);
   return noErr;
 }
 

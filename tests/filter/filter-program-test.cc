@@ -3,6 +3,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <ostream>
@@ -273,5 +274,68 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"JobIsAFolder", 6, FILTER_TEST_PPD, JobFile::kDirectory,
                     "ERROR: unable to read print file {job}: Is a directory\n", 1}),
     [](const testing::TestParamInfo<FailureCase>& param) { return param.param.name; });
+
+// A credential option under another letter case than its own stops the job with one line that
+// names it, never its value.
+struct MiscasedCase {
+  const char* options;
+  const char* given;
+  const char* exact;
+};
+
+void PrintTo(const MiscasedCase& c, std::ostream* os) {
+  *os << c.given;
+}
+
+class FilterMiscasedCredential : public FilterProgram,
+                                 public testing::WithParamInterface<MiscasedCase> {};
+
+TEST_P(FilterMiscasedCredential, StopsTheJobNamingTheOption) {
+  const MiscasedCase& c = GetParam();
+  const ProgramRun run = FilterJob("%!PS\n", c.options);
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, std::string("ERROR: the job option ") + c.given +
+                         " is a credential option in another letter case; it is taken only as " +
+                         c.exact + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FilterMiscasedCredential,
+    testing::Values(
+        MiscasedCase{"JOB-PASSWORD=5432", "JOB-PASSWORD", "job-password"},
+        MiscasedCase{"Job-Account-Id=SALES7", "Job-Account-Id", "job-account-id"},
+        MiscasedCase{"job-accounting-USER-id=bob", "job-accounting-USER-id",
+                     "job-accounting-user-id"},
+        MiscasedCase{"job-password=1 Job-Password-Encryption=none", "Job-Password-Encryption",
+                     "job-password-encryption"},
+        MiscasedCase{"ORVANE.PRINTERS.T4410.SECUREKEY=00112233", "ORVANE.PRINTERS.T4410.SECUREKEY",
+                     "orvane.printers.T4410.secureKey"},
+        MiscasedCase{"orvane.printers.t4410.sectionName=53", "orvane.printers.t4410.sectionName",
+                     "orvane.printers.T4410.sectionName"},
+        MiscasedCase{"orvane.printers.T4410.SectionKey=00", "orvane.printers.T4410.SectionKey",
+                     "orvane.printers.T4410.sectionKey"},
+        MiscasedCase{"orvane.printers.T4410.usertype=private", "orvane.printers.T4410.usertype",
+                     "orvane.printers.T4410.userType"},
+        MiscasedCase{"orvane.printers.T4410.USERNAME=61", "orvane.printers.T4410.USERNAME",
+                     "orvane.printers.T4410.userName"},
+        MiscasedCase{"orvane.printers.T4410.userkey=00", "orvane.printers.T4410.userkey",
+                     "orvane.printers.T4410.userKey"}),
+    [](const testing::TestParamInfo<MiscasedCase>& param) {
+      std::string name;
+      for (const char* p = param.param.given; *p; ++p) name += std::isalnum(*p) ? *p : '_';
+      return name + "_" + std::to_string(param.index);
+    });
+
+// The encryption's value is the submitter's and reaches every user as the printer's message: the
+// refusal names the attribute and the rule only.
+TEST_F(FilterProgram, RefusedEncryptionIsNotRepeated) {
+  const ProgramRun run =
+      FilterJob("%!PS\n", "job-password=1 job-password-encryption='md5\nSECRET-ECHO'");
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err.find("SECRET-ECHO"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("job-password-encryption is not none"), std::string::npos) << run.err;
+}
 
 }  // namespace

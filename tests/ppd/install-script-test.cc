@@ -1,8 +1,10 @@
-// Runs scripts/install.sh into a staging folder and checks what it puts where CUPS looks, how it
-// makes the driver's credential job options private in the scheduler's configuration, and that
-// --uninstall takes all of it out again.
+// Runs scripts/install.sh into a staging folder and checks what it puts where CUPS looks, that it
+// installs a vqdialog that runs, how it makes the driver's credential job options private in the
+// scheduler's configuration, that it refuses to go on without CUPS's driver helper, and that
+// --uninstall takes all of it out again, but only once no queue uses the driver.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -62,6 +64,7 @@ class InstallScriptTest : public ::testing::Test {
 
   ProgramRun Install(const std::vector<std::string>& extra = {}) {
     std::vector<std::string> argv = {"bash",         (kSourceDir / "scripts/install.sh").string(),
+                                     "--build",      VQ_BUILD_DIR,
                                      "--filter",     VQ_FILTER_PATH,
                                      "--destdir",    root_.string(),
                                      "--cupsd-conf", kCupsdConf};
@@ -92,6 +95,59 @@ TEST_F(InstallScriptTest, PutsFilterAndPpdWhereCupsFindsThem) {
   EXPECT_EQ(fs::status(ppd).permissions(), fs::perms(0644));
   EXPECT_NE(result.out.find("lpadmin -p T4410 -E -v "), std::string::npos);
   EXPECT_NE(result.out.find("-m orvane/orvane-t4410.ppd"), std::string::npos);
+}
+
+// vqdialog comes with its plug-ins and web page and finds them below its own prefix.
+TEST_F(InstallScriptTest, InstallsAWorkingDialogBelowThePrefix) {
+  const ProgramRun result = Install({"--prefix", "/opt/t4410"});
+  ASSERT_EQ(result.exit_status, 0) << result.out;
+  const fs::path prefix = root_ / "opt/t4410";
+  EXPECT_TRUE(fs::exists(prefix / "share/orvane-t4410/web/index.html")) << result.out;
+  const ProgramRun shown =
+      RunProgram({(prefix / "bin/vqdialog").string(), "--json", "show"}, MergedOutput());
+  ASSERT_EQ(shown.exit_status, 0) << shown.out;
+  EXPECT_NE(shown.out.find("\"Security\""), std::string::npos) << shown.out.substr(0, 300);
+}
+
+// Without the scheduler's driver helper lpadmin -m cannot work: the install says what to get
+// and installs nothing.
+TEST_F(InstallScriptTest, StopsWithoutTheDriverHelper) {
+  // A CUPS whose folders are all in the test's folder, without daemon/cups-driverd.
+  const fs::path bin = root_ / "fake-bin";
+  fs::create_directories(bin);
+  std::ofstream(bin / "cups-config")
+      << "#!/bin/sh\necho " << (root_ / "serverbin").string() << "\necho "
+      << (root_ / "data").string() << "\necho " << (root_ / "etc/cups").string() << "\n";
+  fs::permissions(bin / "cups-config", fs::perms(0755));
+  const ProgramRun result =
+      RunProgram({"env", "PATH=" + bin.string() + ":" + std::getenv("PATH"), "bash",
+                  (kSourceDir / "scripts/install.sh").string(), "--build", VQ_BUILD_DIR},
+                 MergedOutput());
+  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_NE(result.out.find("serverbin/daemon/cups-driverd is missing"), std::string::npos)
+      << result.out;
+  EXPECT_NE(result.out.find("apt-get install cups"), std::string::npos) << result.out;
+  EXPECT_FALSE(fs::exists(root_ / "serverbin"));
+  EXPECT_FALSE(fs::exists(root_ / "data"));
+}
+
+// Queues made with the driver keep a copy of its PPD: the uninstall names them and removes
+// nothing unless told to go on.
+TEST_F(InstallScriptTest, UninstallStopsWhileQueuesUseTheDriver) {
+  ASSERT_EQ(Install().exit_status, 0);
+  fs::create_directories(root_ / "etc/cups/ppd");
+  fs::copy_file(VQ_T4410_PPD_PATH, root_ / "etc/cups/ppd/Sales-T4410.ppd");
+  const fs::path filter =
+      root_ / fs::path(CupsFolder("serverbin")).relative_path() / "filter" / "VQFilter";
+  const ProgramRun stopped = Install({"--uninstall"});
+  EXPECT_EQ(stopped.exit_status, 1);
+  EXPECT_NE(stopped.out.find("These queues use the T4410 driver:\n  Sales-T4410\n"),
+            std::string::npos)
+      << stopped.out;
+  EXPECT_TRUE(fs::exists(filter));
+  const ProgramRun forced = Install({"--uninstall", "--force"});
+  EXPECT_EQ(forced.exit_status, 0) << forced.out;
+  EXPECT_FALSE(fs::exists(filter));
 }
 
 TEST_F(InstallScriptTest, AddsTheCredentialOptionsToEveryPolicysJobPrivateValues) {

@@ -1,8 +1,9 @@
 // The driver's preferences file: the writability test leaves no file and no changed mask,
-// writes keep other keys and the file's mode, a file that is no dictionary is left alone, and
-// concurrent writers in several processes lose nothing.
+// writes keep other keys and the file's mode, owner and group, a file that is no dictionary is left
+// alone, and concurrent writers in several processes lose nothing.
 #include <gtest/gtest.h>
 
+#include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -134,6 +135,42 @@ TEST_F(PreferencesTest, ConcurrentWritersLoseNoKey) {
       EXPECT_EQ(Get("w" + std::to_string(w) + "k" + std::to_string(k)), "v");
     }
   }
+}
+
+// A file shared by a group: a member who may write the file but not its folder writes it, and it
+// keeps its owner, group and mode; a write by root adds no owner and leaves no set-id bit.
+TEST_F(PreferencesTest, AGroupSharedFileKeepsItsOwnerGroupAndMode) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to hand the file to other users";
+  constexpr uid_t kOwner = 61001;
+  constexpr uid_t kMember = 61002;
+  constexpr gid_t kGroup = 61000;
+  Write("<plist version=\"1.0\"><dict/></plist>");
+  ASSERT_EQ(chown(path_.c_str(), kOwner, kGroup), 0);
+  ASSERT_EQ(chmod(path_.c_str(), 06664), 0);
+  ASSERT_EQ(chmod(folder_.c_str(), 0755), 0);  // the folder is root's alone
+  auto expectKept = [&] {
+    struct stat info {};
+    ASSERT_EQ(stat(path_.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, kOwner);
+    EXPECT_EQ(info.st_gid, kGroup);
+    EXPECT_EQ(info.st_mode & 07777, 0664u);
+  };
+  ASSERT_TRUE(Set("root", "r"));
+  expectKept();
+
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    const gid_t groups[] = {kGroup};
+    const bool member = setgroups(1, groups) == 0 && setgid(kGroup) == 0 && setuid(kMember) == 0;
+    _exit(member && VQPropertyIsWritable() && Set("member", "m") ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  expectKept();
+  EXPECT_EQ(Get("root"), "r");
+  EXPECT_EQ(Get("member"), "m");
 }
 
 }  // namespace

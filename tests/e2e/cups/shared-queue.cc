@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "tests/e2e/cups/ipp-job.h"
@@ -44,6 +45,29 @@ fs::path OutputDir() {
   return shared_sandbox->dir() / "out";
 }
 
+// Makes this program's CUPS clients (lp, lpadmin, ipptool, vqdialog and the library in this
+// process) those of a user of the sandbox alone: an empty home (no lpoptions or client.conf of
+// the running user), an empty client configuration folder (not the machine's), the sandbox as
+// the server and no default destination from the environment. A test that needs its own sets
+// them again for the programs it runs.
+bool IsolateClients(std::string& error) {
+  const fs::path home = shared_sandbox->dir() / "client-home";
+  const fs::path client = shared_sandbox->dir() / "client-conf";
+  std::error_code ec;
+  fs::create_directories(home / ".cups", ec);
+  if (!ec) fs::create_directories(client, ec);
+  if (ec) {
+    error = "cannot make the clients' folders: " + ec.message();
+    return false;
+  }
+  setenv("HOME", home.c_str(), 1);
+  setenv("CUPS_SERVERROOT", client.c_str(), 1);
+  setenv("CUPS_SERVER", shared_sandbox->server().c_str(), 1);
+  unsetenv("LPDEST");
+  unsetenv("PRINTER");
+  return true;
+}
+
 }  // namespace
 
 fs::path CupsTestDataDir() {
@@ -55,7 +79,8 @@ bool SharedQueues::Start(const std::vector<std::string>& queues, std::string& er
     started = true;
     shared_sandbox = std::make_unique<CupsdSandbox>();
     shared_sandbox->SetLeakSuppressions(CupsTestDataDir() / "libcups-leaks.supp");
-    if (shared_sandbox->Start(VQ_FILTER_PATH, CupsTestDataDir() / "vqfile", start_error)) {
+    if (shared_sandbox->Start(VQ_FILTER_PATH, CupsTestDataDir() / "vqfile", start_error) &&
+        IsolateClients(start_error)) {
       fs::create_directory(OutputDir());
       // The backend runs as lp when the scheduler runs as root.
       if (const passwd* lp = getpwnam("lp"); lp != nullptr && geteuid() == 0) {

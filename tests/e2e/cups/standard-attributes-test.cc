@@ -216,25 +216,39 @@ TEST_P(RefusedValueTest, StopsTheJobWithTheFiltersMessage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Values, RefusedValueTest,
-    ::testing::Values(RefusedCase{"EncryptedPin",
-                                  {{"octetString", "job-password", "8642"},
-                                   {"keyword", "job-password-encryption", "md5"}},
-                                  "job-password is encrypted (md5)"},
-                      RefusedCase{"PinWithUtf8",
-                                  {{"octetString", "job-password", "86\xC3\xA9"}},
-                                  "job-password must be 1 to 8 printable ASCII characters"},
-                      RefusedCase{"AccountWithDash",
-                                  {{"name", "job-account-id", "SALES-7"}},
-                                  "job-account-id must be 1 to 8 letters and digits"},
-                      RefusedCase{"AccountOfNine",
-                                  {{"name", "job-account-id", "ABCDEFGH9"}},
-                                  "job-account-id must be 1 to 8 letters and digits"},
-                      RefusedCase{"UserWithQuote",
-                                  {{"name", "job-accounting-user-id", "bo\\\"b"}},
-                                  "job-accounting-user-id must be"},
-                      RefusedCase{"UserOf65Bytes",
-                                  {{"name", "job-accounting-user-id", std::string(65, 'u')}},
-                                  "job-accounting-user-id must be"}),
+    ::testing::Values(
+        RefusedCase{"EncryptedPin",
+                    {{"octetString", "job-password", "8642"},
+                     {"keyword", "job-password-encryption", "md5"}},
+                    "job-password is encrypted (job-password-encryption is not none)"},
+        // Credentials are taken under their exact names only: the scheduler keeps
+        // a name in another case from nobody.
+        RefusedCase{"PinInCapitals",
+                    {{"octetString", "JOB-PASSWORD", "5432"}},
+                    "the job option JOB-PASSWORD is a credential option in another "
+                    "letter case; it is taken only as job-password"},
+        RefusedCase{"AccountInMixedCase",
+                    {{"name", "Job-Account-Id", "SALES7"}},
+                    "the job option Job-Account-Id is a credential option"},
+        RefusedCase{"SecureKeyInCapitals",
+                    {{"name", "ORVANE.PRINTERS.T4410.SECUREKEY", "00112233"}},
+                    "the job option ORVANE.PRINTERS.T4410.SECUREKEY is a credential "
+                    "option"},
+        RefusedCase{"PinWithUtf8",
+                    {{"octetString", "job-password", "86\xC3\xA9"}},
+                    "job-password must be 1 to 8 printable ASCII characters"},
+        RefusedCase{"AccountWithDash",
+                    {{"name", "job-account-id", "SALES-7"}},
+                    "job-account-id must be 1 to 8 letters and digits"},
+        RefusedCase{"AccountOfNine",
+                    {{"name", "job-account-id", "ABCDEFGH9"}},
+                    "job-account-id must be 1 to 8 letters and digits"},
+        RefusedCase{"UserWithQuote",
+                    {{"name", "job-accounting-user-id", "bo\\\"b"}},
+                    "job-accounting-user-id must be"},
+        RefusedCase{"UserOf65Bytes",
+                    {{"name", "job-accounting-user-id", std::string(65, 'u')}},
+                    "job-accounting-user-id must be"}),
     [](const auto& param_info) { return param_info.param.name; });
 
 // The scheduler never answers with the PIN; another user, on the default policy with the driver's

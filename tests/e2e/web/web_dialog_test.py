@@ -7,9 +7,11 @@ Usage: web_dialog_test.py VQDIALOG JOB SCREENSHOT_DIR
 import http.client
 import json
 import os
+import socket
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 import urllib.parse
 
@@ -236,6 +238,98 @@ class PageTest(unittest.TestCase):
         self.assertIn("cancelled", self.driver.find_element(By.ID, "outcome").text)
         self.assertEqual(self.server.process.wait(timeout=WAIT), 1)
         self.assertFalse(os.path.exists(self.server.output))
+
+
+class LimitsTest(unittest.TestCase):
+    """Hostile local clients (no token) against the server's bounds: each is cut off, and a real
+    request is answered at once while they are connected. A real request takes milliseconds; the
+    bound below is generous, yet well under the server's request deadline (5 s), which is what a
+    real request would otherwise wait for."""
+
+    REAL_REQUEST_BOUND = 2.0  # seconds
+
+    def setUp(self):
+        self.server = Server()
+        self.hostile = []
+
+    def tearDown(self):
+        for connection in self.hostile:
+            connection.close()
+        self.server.stop()
+
+    def connect(self):
+        connection = socket.create_connection(("127.0.0.1", self.server.port), timeout=WAIT)
+        self.hostile.append(connection)
+        return connection
+
+    def assert_real_request_answered(self):
+        started = time.monotonic()
+        status, text = self.server.request("GET", "/api/state?token=" + self.server.token)
+        self.assertEqual(status, 200)
+        self.assertEqual(len(json.loads(text)["panes"]), 4)
+        self.assertLess(time.monotonic() - started, self.REAL_REQUEST_BOUND)
+
+    @staticmethod
+    def answer(connection):
+        """What the server sent before it closed the connection."""
+        received = b""
+        try:
+            while chunk := connection.recv(65536):
+                received += chunk
+        except ConnectionResetError:
+            pass
+        return received.decode("latin-1")
+
+    def test_head_past_64_kib_is_refused_unread(self):
+        connection = self.connect()
+        head = b"GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+        line = b"X-Filler: " + b"y" * 90 + b"\r\n"
+        try:
+            # Three megabytes of header lines: the server stops reading at 64 KiB.
+            connection.sendall(head + line * 30000)
+        except (BrokenPipeError, ConnectionResetError):
+            pass
+        self.assertTrue(self.answer(connection).startswith("HTTP/1.1 431 "))
+        self.assert_real_request_answered()
+
+    def test_dripping_clients_are_cut_at_the_deadline(self):
+        drippers = [self.connect() for _ in range(10)]
+        for connection in drippers:
+            connection.sendall(b"GET / HTTP/1.1\r\n")
+        self.assert_real_request_answered()
+        # Each keeps sending a byte a second; the server ends the request at its deadline.
+        started = time.monotonic()
+        open_ones = list(drippers)
+        while open_ones and time.monotonic() - started < WAIT:
+            time.sleep(1)
+            for connection in list(open_ones):
+                try:
+                    connection.sendall(b"X")
+                except (BrokenPipeError, ConnectionResetError):
+                    open_ones.remove(connection)
+        self.assertEqual(open_ones, [])
+        self.assertTrue(self.answer(drippers[0]).startswith("HTTP/1.1 408 "))
+
+    def test_connections_past_the_cap_make_room_for_the_page(self):
+        for _ in range(40):
+            self.connect().sendall(b"GET /api/state?token=")
+        self.assert_real_request_answered()
+
+    def test_body_past_the_limit_is_refused(self):
+        path = "/api/action?token=" + self.server.token
+        for name, length, sent in (("a terabyte declared", 10**12, b"{"),
+                                   ("64 KiB and one byte", 65537, b" " * 65537)):
+            with self.subTest(name):
+                connection = self.connect()
+                connection.sendall(("POST %s HTTP/1.1\r\nHost: 127.0.0.1:%d\r\n"
+                                    "Content-Type: application/json\r\nContent-Length: %d\r\n\r\n"
+                                    % (path, self.server.port, length)).encode() + sent)
+                self.assertTrue(self.answer(connection).startswith("HTTP/1.1 413 "))
+                self.assert_real_request_answered()
+        # The largest real action, a paste, fits.
+        status, _ = self.server.action({"action": "paste", "field": "secureKey",
+                                        "text": "1" * 4096})
+        self.assertEqual(status, 200)
 
 
 if __name__ == "__main__":
