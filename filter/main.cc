@@ -53,17 +53,6 @@ int main(int argc, char* argv[]) {
   }
   const int input_fd = job_file ? job_file.get() : STDIN_FILENO;
   const JobOptions options(argv[5]);
-  // The scheduler hides a credential from other users only under its exact name; one sent under
-  // another letter case has been shown to them, so it is not used.
-  const vqfilter::MiscasedName miscased =
-      vqfilter::CredentialNameInAnotherCase(options.count(), options.options());
-  if (miscased.given != nullptr) {
-    std::fprintf(stderr,
-                 "ERROR: the job option %s is a credential option in another letter case; it is "
-                 "taken only as %s\n",
-                 miscased.given, miscased.exact);
-    return 1;
-  }
 
   std::setvbuf(stdout, output_buffer, _IOFBF, sizeof output_buffer);
   vqfilter::FilterJob job;
