@@ -5,18 +5,22 @@
 
 namespace vqapp {
 
-namespace {
-
-std::string UnitsPath(const std::string& dir, pappl_printer_t* printer) {
-  return dir + "/printer-" + std::to_string(papplPrinterGetID(printer)) + ".units";
+std::string AppContext::UnitsPath(const std::string& printer_name) const {
+  std::string file = printer_name;
+  for (char& c : file) {
+    if (c == '/') c = '_';
+  }
+  return units_dir + "/" + file + ".units";
 }
 
-}  // namespace
-
 InstalledUnits AppContext::UnitsOf(pappl_printer_t* printer) const {
+  return printer ? UnitsOf(std::string(papplPrinterGetName(printer))) : DefaultUnits(model);
+}
+
+InstalledUnits AppContext::UnitsOf(const std::string& printer_name) const {
   InstalledUnits units = DefaultUnits(model);
-  if (units_dir.empty() || printer == nullptr) return units;
-  std::ifstream in(UnitsPath(units_dir, printer));
+  if (units_dir.empty()) return units;
+  std::ifstream in(UnitsPath(printer_name));
   std::string line;
   while (std::getline(in, line)) {
     const auto eq = line.find('=');
@@ -31,9 +35,9 @@ InstalledUnits AppContext::UnitsOf(pappl_printer_t* printer) const {
   return units;
 }
 
-bool AppContext::SaveUnits(pappl_printer_t* printer, const InstalledUnits& units) const {
+bool AppContext::SaveUnits(const std::string& printer_name, const InstalledUnits& units) const {
   if (units_dir.empty()) return false;
-  std::ofstream out(UnitsPath(units_dir, printer), std::ios::trunc);
+  std::ofstream out(UnitsPath(printer_name), std::ios::trunc);
   for (const auto& [keyword, choice] : units) out << keyword << '=' << choice << '\n';
   return static_cast<bool>(out.flush());
 }

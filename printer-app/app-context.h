@@ -4,6 +4,8 @@
 
 #include <pappl/pappl.h>
 
+#include <ctime>
+#include <map>
 #include <mutex>
 #include <string>
 
@@ -20,11 +22,16 @@ struct AppContext {
   SecretStore secrets;
   RefusedJobs refused;
   std::string units_dir;  // one file per printer; empty: every printer has the PPD's defaults
+  // When each printer's units file was last applied (the main loop's timer only).
+  std::map<std::string, std::time_t> units_applied;
 
   // The units installed on printer (the PPD's defaults for what its administrator did not set).
   InstalledUnits UnitsOf(pappl_printer_t* printer) const;
-  // Keeps units for printer; false when they cannot be written.
-  bool SaveUnits(pappl_printer_t* printer, const InstalledUnits& units) const;
+  InstalledUnits UnitsOf(const std::string& printer_name) const;
+  // Keeps units for the printer named printer_name; false when they cannot be written.
+  bool SaveUnits(const std::string& printer_name, const InstalledUnits& units) const;
+  // The file of a printer's units.
+  std::string UnitsPath(const std::string& printer_name) const;
 };
 
 // The context a printer's driver data carries.

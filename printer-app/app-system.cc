@@ -49,17 +49,38 @@ bool FillDriver(pappl_system_t*, const char* driver_name, const char*, const cha
   return true;
 }
 
-// A new or restored printer gets the capabilities of its own installed units.
-void MakePrinter(pappl_printer_t* printer, void* cb_data) {
-  auto* context = static_cast<AppContext*>(cb_data);
-  const InstalledUnits units = context->UnitsOf(printer);
-  if (units == DefaultUnits(context->model)) return;
+// Gives printer the capabilities of its installed units.
+void ApplyUnits(AppContext& context, pappl_printer_t* printer) {
   pappl_pr_driver_data_t data;
   papplPrinterGetDriverData(printer, &data);
   ipp_t* attrs = nullptr;
-  FillDriverData(context->model, units, &data, &attrs);
+  FillDriverData(context.model, context.UnitsOf(printer), &data, &attrs);
   papplPrinterSetDriverData(printer, &data, attrs);
   ippDelete(attrs);
+}
+
+// A new or restored printer gets the capabilities of its own installed units.
+void MakePrinter(pappl_printer_t* printer, void* cb_data) {
+  auto* context = static_cast<AppContext*>(cb_data);
+  if (context->UnitsOf(printer) != DefaultUnits(context->model)) ApplyUnits(*context, printer);
+}
+
+// Applies the units of a printer whose units file changed (the units sub-command writes it).
+void RefreshUnits(pappl_printer_t* printer, void* cb_data) {
+  auto& context = *static_cast<AppContext*>(cb_data);
+  struct stat info {};
+  const std::string path = context.UnitsPath(papplPrinterGetName(printer));
+  const std::time_t changed = stat(path.c_str(), &info) == 0 ? info.st_mtime : 0;
+  std::time_t& applied = context.units_applied[papplPrinterGetName(printer)];
+  if (changed != 0 && changed != applied) ApplyUnits(context, printer);
+  applied = changed;
+}
+
+// Once a second: refused jobs canceled, changed units applied.
+bool Housekeeping(pappl_system_t* system, void* cb_data) {
+  CancelRefusedJobs(system, cb_data);
+  papplSystemIteratePrinters(system, RefreshUnits, cb_data);
+  return true;
 }
 
 pappl_loglevel_t LogLevel(const char* value) {
@@ -103,7 +124,7 @@ pappl_system_t* MakeSystem(int num_options, cups_option_t* options, void* cb_dat
   papplSystemSetAuthCallback(system, "Basic", AuthenticateRequest, context);
   papplSystemSetEventCallback(system, OnEvent, context);
   AddDocumentFilters(system, context);
-  papplSystemAddTimerCallback(system, 0, 1, CancelRefusedJobs, context);
+  papplSystemAddTimerCallback(system, 0, 1, Housekeeping, context);
   return system;
 }
 

@@ -56,7 +56,7 @@ void FillDriverData(const PpdModel& model, const InstalledUnits& units,
   data->ppm = model.throughput();
   data->ppm_color = model.color_device() ? model.throughput() : 0;
   data->kind = PAPPL_KIND_DOCUMENT | PAPPL_KIND_ENVELOPE | PAPPL_KIND_POSTCARD;
-  data->orient_default = IPP_ORIENT_NONE;
+  data->orient_default = IPP_ORIENT_PORTRAIT;
   data->quality_default = IPP_QUALITY_NORMAL;
   data->content_default = PAPPL_CONTENT_AUTO;
   data->scaling_default = PAPPL_SCALING_AUTO;
@@ -229,7 +229,16 @@ void FillDriverData(const PpdModel& model, const InstalledUnits& units,
                  "job-password-encryption-supported", nullptr, "none");
   }
   ippAddBoolean(vendor_attrs, IPP_TAG_PRINTER, "job-account-id-supported", 1);
+  ippAddOutOfBand(vendor_attrs, IPP_TAG_PRINTER, IPP_TAG_NOVALUE, "job-account-id-default");
   ippAddBoolean(vendor_attrs, IPP_TAG_PRINTER, "job-accounting-user-id-supported", 1);
+  ippAddOutOfBand(vendor_attrs, IPP_TAG_PRINTER, IPP_TAG_NOVALUE, "job-accounting-user-id-default");
+  ippAddBoolean(vendor_attrs, IPP_TAG_PRINTER, "preferred-attributes-supported", 0);
+  // Rendering intents are the PPD's per-object choices (vendor attributes); IPP's one intent is
+  // left to the printer.
+  ippAddString(vendor_attrs, IPP_TAG_PRINTER, IPP_TAG_KEYWORD, "print-rendering-intent-supported",
+               nullptr, "auto");
+  ippAddString(vendor_attrs, IPP_TAG_PRINTER, IPP_TAG_KEYWORD, "print-rendering-intent-default",
+               nullptr, "auto");
   *attrs = vendor_attrs;
 }
 

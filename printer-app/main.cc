@@ -12,6 +12,7 @@
 #include "printer-app/app-context.h"
 #include "printer-app/app-system.h"
 #include "printer-app/ppd-location.h"
+#include "printer-app/units-command.h"
 
 namespace {
 
@@ -44,6 +45,7 @@ int main(int argc, char* argv[]) {
   }
   vqapp::AppContext context(std::move(*model));
   context.units_dir = UnitsFolder();
-  return papplMainloop(argc, argv, VQ_APP_VERSION, nullptr, 0, nullptr, nullptr, nullptr, nullptr,
-                       nullptr, vqapp::MakeSystem, nullptr, &context);
+  return papplMainloop(argc, argv, VQ_APP_VERSION, nullptr, 0, nullptr, nullptr, nullptr,
+                       vqapp::kUnitsCommand, vqapp::RunUnitsCommand, vqapp::MakeSystem, nullptr,
+                       &context);
 }

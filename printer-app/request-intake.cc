@@ -2,6 +2,7 @@
 // authenticated.
 #include "printer-app/request-intake.h"
 
+#include <cstring>
 #include <optional>
 #include <string>
 #include <utility>
@@ -59,6 +60,30 @@ bool IsJobCreation(ipp_op_t op) {
   return op == IPP_OP_PRINT_JOB || op == IPP_OP_CREATE_JOB;
 }
 
+// The operations on one job that only its owner or an administrator may do.
+bool IsOwnersOperation(ipp_op_t op) {
+  return op == IPP_OP_CANCEL_JOB || op == IPP_OP_HOLD_JOB || op == IPP_OP_RELEASE_JOB ||
+         op == IPP_OP_RESTART_JOB || op == IPP_OP_SET_JOB_ATTRIBUTES ||
+         op == IPP_OP_CANCEL_CURRENT_JOB;
+}
+
+// Whether the request comes from the owner of the job it names: the authenticated user, or the
+// requesting-user-name of an unauthenticated request, is the job's user.
+bool FromJobOwner(pappl_client_t* client, ipp_t* request) {
+  pappl_printer_t* printer = papplClientGetPrinter(client);
+  ipp_attribute_t* id = ippFindAttribute(request, "job-id", IPP_TAG_INTEGER);
+  if (printer == nullptr || id == nullptr) return false;
+  pappl_job_t* job = papplPrinterFindJob(printer, ippGetInteger(id, 0));
+  if (job == nullptr) return false;
+  const char* requester = papplClientGetUsername(client);
+  if (requester == nullptr || *requester == '\0') {
+    ipp_attribute_t* name = ippFindAttribute(request, "requesting-user-name", IPP_TAG_NAME);
+    requester = name ? ippGetString(name, 0, nullptr) : nullptr;
+  }
+  const char* owner = papplJobGetUsername(job);
+  return requester != nullptr && owner != nullptr && std::strcmp(requester, owner) == 0;
+}
+
 // Keeps a refused job from ever starting: held until it is canceled.
 void HoldRefusedJob(ipp_t* request) {
   while (ipp_attribute_t* attr = ippFindAttribute(request, "job-hold-until", IPP_TAG_ZERO)) {
@@ -92,6 +117,11 @@ http_status_t AuthenticateRequest(pappl_client_t* client, const char* group, gid
     if (!HasAuthorization(client)) return HTTP_STATUS_CONTINUE;
   }
   const char* service = papplSystemGetAuthService(papplClientGetSystem(client));
+  if (request != nullptr && IsOwnersOperation(op) && !FromJobOwner(client, request)) {
+    // Someone else's job: only an administrator, who must prove it.
+    if (service == nullptr || *service == '\0') return HTTP_STATUS_FORBIDDEN;
+    return AuthenticateWithPam(client, service, group, groupid);
+  }
   if (service == nullptr || *service == '\0') {
     // Without an authentication service PAPPL authenticates nobody; neither does the app.
     return HTTP_STATUS_CONTINUE;
@@ -129,5 +159,4 @@ bool CancelRefusedJobs(pappl_system_t*, void* data) {
   }
   return true;
 }
-
 }  // namespace vqapp

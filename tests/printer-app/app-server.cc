@@ -60,6 +60,34 @@ void GiveToAppUser(const fs::path& path) {
   if (chown(path.c_str(), pw->pw_uid, pw->pw_gid) != 0) return;
 }
 
+// This process's environment with names set to values (replacing their old values) and the
+// names in unset removed.
+std::vector<std::string> Environment(const std::vector<std::pair<std::string, std::string>>& set,
+                                     const std::vector<std::string>& unset) {
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) {
+    const std::string entry(*e);
+    const std::string name = entry.substr(0, entry.find('='));
+    bool replaced = std::find(unset.begin(), unset.end(), name) != unset.end();
+    for (const auto& [n, v] : set) replaced = replaced || n == name;
+    if (!replaced) env.push_back(entry);
+  }
+  for (const auto& [name, value] : set) env.push_back(name + "=" + value);
+  return env;
+}
+
+// Starts argv with env; the process id, or -1.
+pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
+  std::vector<char*> c_argv, c_env;
+  for (const auto& a : argv) c_argv.push_back(const_cast<char*>(a.c_str()));
+  c_argv.push_back(nullptr);
+  for (const auto& e : env) c_env.push_back(const_cast<char*>(e.c_str()));
+  c_env.push_back(nullptr);
+  pid_t pid = -1;
+  if (posix_spawnp(&pid, c_argv[0], nullptr, nullptr, c_argv.data(), c_env.data()) != 0) return -1;
+  return pid;
+}
+
 }  // namespace
 
 AppServer::AppServer() : folder_("vq-printer-app") {
@@ -106,17 +134,10 @@ bool AppServer::Start(const std::vector<std::pair<std::string, std::string>>& en
       AsAppUser({VQ_APP_PATH, "server", "-o", "listen-hostname=127.0.0.1", "-o",
                  "server-port=" + std::to_string(port_), "-o",
                  "log-file=" + (home_ / "app.log").string(), "-o", "log-level=info"});
-  std::vector<std::string> env;
-  for (char** e = environ; *e; ++e) env.emplace_back(*e);
-  for (const auto& [name, value] : Options().environment) env.push_back(name + "=" + value);
-  std::vector<char*> c_argv, c_env;
-  for (const auto& a : argv) c_argv.push_back(const_cast<char*>(a.c_str()));
-  c_argv.push_back(nullptr);
-  for (const auto& e : env) c_env.push_back(const_cast<char*>(e.c_str()));
-  c_env.push_back(nullptr);
-  if (posix_spawnp(&pid_, c_argv[0], nullptr, nullptr, c_argv.data(), c_env.data()) != 0) {
+  const testsupport::RunOptions options = Options();
+  pid_ = Spawn(argv, Environment(options.environment, options.unset_environment));
+  if (pid_ < 0) {
     error = "unable to start the app";
-    pid_ = -1;
     return false;
   }
   for (int i = 0; i < 100 && !Answers(port_); ++i) {
@@ -148,6 +169,49 @@ void AppServer::Stop() {
   kill(pid_, SIGKILL);
   waitpid(pid_, nullptr, 0);
   pid_ = -1;
+}
+
+int AppServer::RunSecondServer(int seconds) const {
+  const fs::path home = folder_.Path("second-home");
+  fs::create_directories(home / "tmp");
+  GiveToAppUser(home);
+  GiveToAppUser(home / "tmp");
+  const std::vector<std::string> argv =
+      AsAppUser({VQ_APP_PATH, "server", "-o", "listen-hostname=127.0.0.1", "-o",
+                 "server-port=" + std::to_string(port_)});
+  const pid_t pid =
+      Spawn(argv, Environment({{"HOME", home.string()}, {"TMPDIR", (home / "tmp").string()}},
+                              Options().unset_environment));
+  if (pid < 0) return -2;
+  for (int i = 0; i < seconds * 10; ++i) {
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -3;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  return -1;
+}
+
+std::string AppServer::HttpGet(const std::string& path) const {
+  const int s = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_port = htons(static_cast<std::uint16_t>(port_));
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  std::string response;
+  if (connect(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) {
+    const std::string request =
+        "GET " + path + " HTTP/1.1\r\nHost: localhost\r\nConnection: close\r\n\r\n";
+    if (write(s, request.data(), request.size()) == static_cast<ssize_t>(request.size())) {
+      char buffer[4096];
+      ssize_t n;
+      while ((n = read(s, buffer, sizeof buffer)) > 0)
+        response.append(buffer, static_cast<std::size_t>(n));
+    }
+  }
+  close(s);
+  return response;
 }
 
 std::string AppServer::printer_uri() const {

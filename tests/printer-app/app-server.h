@@ -29,6 +29,12 @@ class AppServer {
              std::string& error);
   void Stop();
 
+  // Runs a second server on this one's port with a home of its own; its exit status, or -1 when
+  // it is still running after seconds (then it is killed).
+  int RunSecondServer(int seconds) const;
+  // The status line and body of an HTTP GET of path from the web interface.
+  std::string HttpGet(const std::string& path) const;
+
   int port() const { return port_; }
   std::string printer_uri() const;
   // The folder the printer's jobs are written to, one file per job.

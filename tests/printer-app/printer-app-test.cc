@@ -18,6 +18,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/e2e/support/envelope-oracle.h"
@@ -346,6 +347,59 @@ TEST_F(PrinterAppTest, PdfAndPwgRasterJobsPrintAsPostScript) {
   EXPECT_NE(image->find("%%Page: 1 1\n"), std::string::npos);
   EXPECT_NE(image->find("/DeviceRGB setcolorspace"), std::string::npos);
   EXPECT_NE(image->find("808080808080"), std::string::npos);
+}
+
+TEST_F(PrinterAppTest, OnlyTheOwnerMayCancelOrReleaseAHeldJob) {
+  const auto held = PrintJob("heldjob", "", " ATTR keyword job-hold-until indefinite");
+  ASSERT_EQ(held.exit_status, 0) << held.out;
+  const std::string job = " ATTR integer job-id " + std::to_string(JobId(held.out));
+  // Refused before PAPPL answers: an HTTP 403, which ipptool shows as client-error-forbidden.
+  for (const char* operation : {"Cancel-Job", "Release-Job"}) {
+    const auto other = Ipp(operation, job + "\n ATTR name requesting-user-name mallory");
+    EXPECT_NE(other.exit_status, 0) << operation;
+    EXPECT_NE(other.out.find("client-error-forbidden"), std::string::npos) << other.out;
+  }
+  const auto owner = Ipp("Cancel-Job", job + "\n ATTR name requesting-user-name " + CurrentUser());
+  EXPECT_EQ(owner.exit_status, 0) << owner.out;
+  EXPECT_FALSE(server_->HasOutput("heldjob"));
+}
+
+TEST_F(PrinterAppTest, WithoutAHardDiskThereIsNoHeldPrint) {
+  // Waits until the printer advertises job-password or not, as wanted; the attributes seen.
+  const auto attributes_when = [](bool with_password) {
+    std::multimap<std::string, std::string> attrs;
+    for (int i = 0; i < 50; ++i) {
+      attrs =
+          Attributes(Ipp("Get-Printer-Attributes", " ATTR keyword requested-attributes all").out);
+      if ((attrs.count("job-password-supported") > 0) == with_password) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    return attrs;
+  };
+  const auto units = server_->Command({"units", "-d", "t4410", "-o", "OptionHardDisk=False"});
+  ASSERT_EQ(units.exit_status, 0) << units.out;
+  const auto attrs = attributes_when(false);
+  EXPECT_EQ(attrs.count("job-password-supported"), 0u);
+  const auto mode = attrs.find("print-mode-t4410-supported");
+  ASSERT_NE(mode, attrs.end());
+  EXPECT_EQ(mode->second, "normal,spool");
+  const auto refused =
+      PrintJob("nodisk", " ATTR octetString job-password 1234", "", kDocument,
+               "application/postscript", "STATUS client-error-attributes-or-values-not-supported");
+  EXPECT_EQ(refused.exit_status, 0) << refused.out;
+
+  ASSERT_EQ(server_->Command({"units", "-d", "t4410", "-o", "OptionHardDisk=True"}).exit_status, 0);
+  EXPECT_EQ(attributes_when(true).count("job-password-supported"), 1u);
+}
+
+TEST_F(PrinterAppTest, WebPagesAnswerAndASecondServerOnThePortStops) {
+  for (const char* path : {"/", "/t4410"}) {
+    const std::string page = server_->HttpGet(path);
+    EXPECT_EQ(page.rfind("HTTP/1.1 200", 0), 0u) << path << ": " << page.substr(0, 200);
+    EXPECT_NE(page.find("ORVANE corvel PRESS T4410 Printer Application"), std::string::npos)
+        << path;
+  }
+  EXPECT_GT(server_->RunSecondServer(30), 0);
 }
 
 }  // namespace
