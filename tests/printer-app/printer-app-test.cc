@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <optional>
@@ -400,6 +401,32 @@ TEST_F(PrinterAppTest, WebPagesAnswerAndASecondServerOnThePortStops) {
         << path;
   }
   EXPECT_GT(server_->RunSecondServer(30), 0);
+}
+
+// Debian's IPP Everywhere test from ipptool's examples. Two checks fail on what PAPPL 1.3.1 itself
+// advertises (one uri-security-supported value per listener URI, no overrides-supported and no
+// printer-supply without supplies); everything else must pass.
+TEST_F(PrinterAppTest, IppEverywhereTestPassesBeyondPapplsOwnGaps) {
+  const fs::path document = WriteFile("everywhere.ps", kDocument);
+  const auto run =
+      AppServer::Run({"ipptool", "-V", "2.0", "-t", "-f", document.string(), server_->printer_uri(),
+                      "/usr/share/cups/ipptool/ipp-everywhere.test"});
+  std::istringstream lines(run.out);
+  std::string line;
+  int passed = 0;
+  std::vector<std::string> failed;
+  while (std::getline(lines, line)) {
+    if (line.find("[PASS]") != std::string::npos) ++passed;
+    if (line.find("[FAIL]") != std::string::npos) failed.push_back(line);
+  }
+  std::cout << "ipp-everywhere.test: " << passed << " passed, " << failed.size() << " failed\n";
+  EXPECT_GE(passed, 11) << run.out;
+  for (const std::string& test : failed) {
+    EXPECT_TRUE(test.find("Get-Printer-Attributes Operation (default)") != std::string::npos ||
+                test.find("Required Operations and Attributes") != std::string::npos)
+        << test << "\n"
+        << run.out;
+  }
 }
 
 }  // namespace
