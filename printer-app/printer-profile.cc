@@ -28,11 +28,12 @@ constexpr std::array<std::string_view, 12> kStandard = {"PageSize",
 
 // The vendor attributes' order of preference: what changes the printer's stream first, then the
 // finishing and paper choices users make most.
-constexpr std::array<std::string_view, 17> kPreferred = {
+constexpr std::array<std::string_view, 24> kPreferred = {
     "PrintModeT4410", "HoldLocT4410",  "ColorConfig", "TextScreen",      "ImageScreen",
     "Staple",         "Punch",         "Fold",        "Offset",          "Combination",
     "VQMediaColor",   "VQMediaWeight", "Binding",     "PerfectBindMode", "FrontCoverPage",
-    "BackCoverPage",  "OutputFaceup"};
+    "BackCoverPage",  "OutputFaceup",  "GlossyMode",  "PureBlack",       "DestinationProfile",
+    "Rotate180",      "PrintPosition", "DateStamp",   "CbJobInformation"};
 
 }  // namespace
 
