@@ -88,7 +88,11 @@ bool PrintPostScript(pappl_job_t* job, pappl_pr_options_t* options, pappl_device
   UniqueFile prepared(std::tmpfile());
   const int in_copy = dup(input_fd);
   UniqueFile in(in_copy >= 0 ? fdopen(in_copy, "r") : nullptr);
-  if (!prepared || !in || !WriteWithSetup(in.get(), prepared.get(), setup)) {
+  // page-ranges, which pstops applies under CUPS: PAPPL gives the first and last page asked for.
+  const bool ranged = papplJobGetAttribute(job, "page-ranges") != nullptr;
+  const int first_page = ranged ? static_cast<int>(options->first_page) : 0;
+  const int last_page = ranged ? static_cast<int>(options->last_page) : 0;
+  if (!prepared || !in || !WriteWithSetup(in.get(), prepared.get(), setup, first_page, last_page)) {
     papplJobSetMessage(job, "Unable to prepare the document.");
     return false;
   }

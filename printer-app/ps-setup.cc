@@ -52,8 +52,10 @@ std::string SetupCode(const std::string& ppd_path, int num_options, void* cups_o
   return setup;
 }
 
-bool WriteWithSetup(std::FILE* in, std::FILE* out, const std::string& setup) {
+bool WriteWithSetup(std::FILE* in, std::FILE* out, const std::string& setup, int first_page,
+                    int last_page) {
   char* line = nullptr;
+  std::string pending;  // a page line read during the search, written with the pages
   std::size_t capacity = 0;
   bool done = false;  // inserted, or never to be
   bool first = true;
@@ -85,7 +87,7 @@ bool WriteWithSetup(std::FILE* in, std::FILE* out, const std::string& setup) {
         std::fputs(setup.c_str(), out);
       } else {
         section();
-        if (length > 0) copy();
+        if (length > 0) pending.assign(line, static_cast<std::size_t>(length));
       }
       done = true;
     } else if (starts("%%Page:") || starts("%%Trailer") || starts("%%EOF") ||
@@ -93,7 +95,7 @@ bool WriteWithSetup(std::FILE* in, std::FILE* out, const std::string& setup) {
       // The first page, or the first code after the header comments of a document without a
       // prolog: the setup goes right before it.
       section();
-      copy();
+      pending.assign(line, static_cast<std::size_t>(length));
       done = true;
     } else {
       if (starts("%%BeginProlog")) in_prolog = true;
@@ -102,7 +104,30 @@ bool WriteWithSetup(std::FILE* in, std::FILE* out, const std::string& setup) {
     first = false;
   }
   if (!done && !first) section();
+  if (first_page > 0) {
+    // Only the pages in the range, by the document's page comments; what comes before the first
+    // page and from the trailer on is kept.
+    int page = 0;
+    bool trailer = false;
+    const auto emit = [&](const char* data, std::size_t size) {
+      const auto starts = [&](const char* prefix) {
+        return std::strncmp(data, prefix, std::strlen(prefix)) == 0;
+      };
+      if (starts("%%Page:")) ++page;
+      if (starts("%%Trailer") || starts("%%EOF")) trailer = true;
+      if (trailer || page == 0 || (page >= first_page && page <= last_page)) {
+        std::fwrite(data, 1, size, out);
+      }
+    };
+    if (!pending.empty()) emit(pending.data(), pending.size());
+    while ((length = getline(&line, &capacity, in)) > 0) {
+      emit(line, static_cast<std::size_t>(length));
+    }
+    std::free(line);
+    return !std::ferror(in) && std::fflush(out) == 0;
+  }
   std::free(line);
+  std::fwrite(pending.data(), 1, pending.size(), out);
   char buffer[64 * 1024];
   std::size_t n;
   while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) {

@@ -15,8 +15,10 @@ std::string SetupCode(const std::string& ppd_path, int num_options, void* cups_o
                       bool collate);
 
 // Copies the document from in to out with setup inserted: after the document's own
-// "%%BeginSetup" line, else as a setup section after "%%EndProlog", else before the first page,
-// else after the first line. False when reading or writing fails.
-bool WriteWithSetup(std::FILE* in, std::FILE* out, const std::string& setup);
+// "%%BeginSetup" line, else as a setup section after "%%EndProlog", else before the first page
+// or the first code after the header comments. With first_page > 0 only the pages first_page to
+// last_page (counted by "%%Page:" comments) are kept. False when reading or writing fails.
+bool WriteWithSetup(std::FILE* in, std::FILE* out, const std::string& setup, int first_page = 0,
+                    int last_page = 0);
 
 }  // namespace vqapp

@@ -288,6 +288,26 @@ TEST_F(PrinterAppTest, SameBytesAsVQFilterForTheSameJob) {
   EXPECT_EQ(*stream, filter.out);
 }
 
+TEST_F(PrinterAppTest, PageRangesAndCopiesAreDoneAsPstopsWould) {
+  const std::string document =
+      "%!PS-Adobe-3.0\n%%Pages: 3\n%%EndComments\n%%Page: 1 1\n(first) show showpage\n"
+      "%%Page: 2 2\n(second) show showpage\n%%Page: 3 3\n(third) show showpage\n"
+      "%%Trailer\n%%EOF\n";
+  ASSERT_EQ(PrintJob("ranged", "",
+                     " ATTR rangeOfInteger page-ranges 2-2\n ATTR integer copies 2\n"
+                     " ATTR keyword multiple-document-handling "
+                     "separate-documents-uncollated-copies",
+                     document)
+                .exit_status,
+            0);
+  const auto stream = server_->WaitForJob("ranged", 30);
+  ASSERT_TRUE(stream) << server_->Log();
+  EXPECT_EQ(stream->find("(first)"), std::string::npos);
+  EXPECT_NE(stream->find("%%Page: 2 2\n(second) show showpage\n%%Trailer"), std::string::npos);
+  EXPECT_EQ(stream->find("(third)"), std::string::npos);
+  EXPECT_NE(stream->find("<</NumCopies 2/Collate false>>setpagedevice"), std::string::npos);
+}
+
 // A one-page PDF, written out by hand.
 std::string SmallPdf() {
   const std::vector<std::string> objects = {
