@@ -7,6 +7,8 @@ packages=(
   # build
   cmake ninja-build g++ pkg-config time
   libcups2-dev libicu-dev libpugixml-dev
+  # the Printer Application: PAPPL, PAM for its administrators, pdftops for PDF jobs, ipptool
+  libpappl-dev libpam0g-dev poppler-utils cups-ipp-utils
   # the web dialog: HTTP server and JSON
   libcpp-httplib-dev nlohmann-json3-dev
   # vqdialog print: a PDF job is converted to PostScript with pdftops

@@ -1,0 +1,51 @@
+// Each printer's installed units, kept as KEYWORD=CHOICE lines in a file of its own.
+#include "printer-app/app-context.h"
+
+#include <fstream>
+
+namespace vqapp {
+
+std::string AppContext::UnitsPath(const std::string& printer_name) const {
+  std::string file = printer_name;
+  for (char& c : file) {
+    if (c == '/') c = '_';
+  }
+  return units_dir + "/" + file + ".units";
+}
+
+InstalledUnits AppContext::UnitsOf(pappl_printer_t* printer) const {
+  return printer ? UnitsOf(std::string(papplPrinterGetName(printer))) : DefaultUnits(model);
+}
+
+InstalledUnits AppContext::UnitsOf(const std::string& printer_name) const {
+  InstalledUnits units = DefaultUnits(model);
+  if (units_dir.empty()) return units;
+  std::ifstream in(UnitsPath(printer_name));
+  std::string line;
+  while (std::getline(in, line)) {
+    const auto eq = line.find('=');
+    if (eq == std::string::npos) continue;
+    const std::string keyword = line.substr(0, eq);
+    const std::string choice = line.substr(eq + 1);
+    const PpdOption* option = model.Find(keyword);
+    if (option && option->group == kInstallableGroup && option->FindChoice(choice)) {
+      units[keyword] = choice;
+    }
+  }
+  return units;
+}
+
+bool AppContext::SaveUnits(const std::string& printer_name, const InstalledUnits& units) const {
+  if (units_dir.empty()) return false;
+  std::ofstream out(UnitsPath(printer_name), std::ios::trunc);
+  for (const auto& [keyword, choice] : units) out << keyword << '=' << choice << '\n';
+  return static_cast<bool>(out.flush());
+}
+
+AppContext* ContextOf(pappl_printer_t* printer) {
+  pappl_pr_driver_data_t data;
+  papplPrinterGetDriverData(printer, &data);
+  return static_cast<AppContext*>(data.extension);
+}
+
+}  // namespace vqapp

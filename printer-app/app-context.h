@@ -1,0 +1,40 @@
+// What the app's callbacks share: the printer's description from the PPD, the secrets of jobs in
+// flight, and where each printer's installed units are kept.
+#pragma once
+
+#include <pappl/pappl.h>
+
+#include <ctime>
+#include <map>
+#include <mutex>
+#include <string>
+
+#include "printer-app/job-secrets.h"
+#include "printer-app/ppd-model.h"
+#include "printer-app/printer-profile.h"
+
+namespace vqapp {
+
+struct AppContext {
+  explicit AppContext(PpdModel m) : model(std::move(m)) {}
+
+  PpdModel model;
+  SecretStore secrets;
+  RefusedJobs refused;
+  std::string units_dir;  // one file per printer; empty: every printer has the PPD's defaults
+  // When each printer's units file was last applied (the main loop's timer only).
+  std::map<std::string, std::time_t> units_applied;
+
+  // The units installed on printer (the PPD's defaults for what its administrator did not set).
+  InstalledUnits UnitsOf(pappl_printer_t* printer) const;
+  InstalledUnits UnitsOf(const std::string& printer_name) const;
+  // Keeps units for the printer named printer_name; false when they cannot be written.
+  bool SaveUnits(const std::string& printer_name, const InstalledUnits& units) const;
+  // The file of a printer's units.
+  std::string UnitsPath(const std::string& printer_name) const;
+};
+
+// The context a printer's driver data carries.
+AppContext* ContextOf(pappl_printer_t* printer);
+
+}  // namespace vqapp

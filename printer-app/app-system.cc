@@ -1,0 +1,131 @@
+// Making the app's PAPPL system.
+#include "printer-app/app-system.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "printer-app/app-context.h"
+#include "printer-app/driver-data.h"
+#include "printer-app/pdf-filter.h"
+#include "printer-app/ps-job.h"
+#include "printer-app/raster-job.h"
+#include "printer-app/request-intake.h"
+
+namespace vqapp {
+
+namespace {
+
+pappl_pr_driver_t drivers[] = {{kDriverName, "ORVANE corvel PRESS T4410", nullptr, nullptr}};
+
+// The web interface's footer; PAPPL 1.3.1's pages fail without one.
+constexpr char kFooter[] = "ORVANE corvel PRESS T4410 Printer Application";
+
+void IdentifyPrinter(pappl_printer_t* printer, pappl_identify_actions_t, const char*) {
+  papplLogPrinter(printer, PAPPL_LOGLEVEL_INFO,
+                  "Identify-Printer: the printer has no way to show it.");
+}
+
+bool FillDriver(pappl_system_t*, const char* driver_name, const char*, const char*,
+                pappl_pr_driver_data_t* data, ipp_t** attrs, void* cb_data) {
+  auto* context = static_cast<AppContext*>(cb_data);
+  if (std::strcmp(driver_name, kDriverName) != 0) return false;
+  // The printer is not known yet: the PPD's default units; MakePrinter applies the printer's own.
+  FillDriverData(context->model, DefaultUnits(context->model), data, attrs);
+  data->extension = context;
+  data->printfile_cb = PrintPostScriptJob;
+  data->rstartjob_cb = StartRasterJob;
+  data->rstartpage_cb = StartRasterPage;
+  data->rwriteline_cb = WriteRasterLine;
+  data->rendpage_cb = EndRasterPage;
+  data->rendjob_cb = EndRasterJob;
+  data->identify_cb = IdentifyPrinter;
+  data->identify_supported = PAPPL_IDENTIFY_ACTIONS_DISPLAY;
+  data->identify_default = PAPPL_IDENTIFY_ACTIONS_DISPLAY;
+  return true;
+}
+
+// Gives printer the capabilities of its installed units.
+void ApplyUnits(AppContext& context, pappl_printer_t* printer) {
+  pappl_pr_driver_data_t data;
+  papplPrinterGetDriverData(printer, &data);
+  ipp_t* attrs = nullptr;
+  FillDriverData(context.model, context.UnitsOf(printer), &data, &attrs);
+  papplPrinterSetDriverData(printer, &data, attrs);
+  ippDelete(attrs);
+}
+
+// A new or restored printer gets the capabilities of its own installed units.
+void MakePrinter(pappl_printer_t* printer, void* cb_data) {
+  auto* context = static_cast<AppContext*>(cb_data);
+  if (context->UnitsOf(printer) != DefaultUnits(context->model)) ApplyUnits(*context, printer);
+}
+
+// Applies the units of a printer whose units file changed (the units sub-command writes it).
+void RefreshUnits(pappl_printer_t* printer, void* cb_data) {
+  auto& context = *static_cast<AppContext*>(cb_data);
+  struct stat info {};
+  const std::string path = context.UnitsPath(papplPrinterGetName(printer));
+  const std::time_t changed = stat(path.c_str(), &info) == 0 ? info.st_mtime : 0;
+  std::time_t& applied = context.units_applied[papplPrinterGetName(printer)];
+  if (changed != 0 && changed != applied) ApplyUnits(context, printer);
+  applied = changed;
+}
+
+// Once a second: refused jobs canceled, changed units applied.
+bool Housekeeping(pappl_system_t* system, void* cb_data) {
+  CancelRefusedJobs(system, cb_data);
+  papplSystemIteratePrinters(system, RefreshUnits, cb_data);
+  return true;
+}
+
+pappl_loglevel_t LogLevel(const char* value) {
+  if (value == nullptr) return PAPPL_LOGLEVEL_WARN;
+  if (!std::strcmp(value, "fatal")) return PAPPL_LOGLEVEL_FATAL;
+  if (!std::strcmp(value, "error")) return PAPPL_LOGLEVEL_ERROR;
+  if (!std::strcmp(value, "warn")) return PAPPL_LOGLEVEL_WARN;
+  // PAPPL's debug level logs every attribute of every request, a job's PIN among them: the app
+  // logs at most informational messages.
+  return PAPPL_LOGLEVEL_INFO;
+}
+
+}  // namespace
+
+pappl_system_t* MakeSystem(int num_options, cups_option_t* options, void* cb_data) {
+  auto* context = static_cast<AppContext*>(cb_data);
+  const char* hostname = cupsGetOption("listen-hostname", num_options, options);
+  const char* port_text = cupsGetOption("server-port", num_options, options);
+  const char* spool = cupsGetOption("spool-directory", num_options, options);
+  const char* log_file = cupsGetOption("log-file", num_options, options);
+  const char* auth_service = cupsGetOption("auth-service", num_options, options);
+  const char* admin_group = cupsGetOption("admin-group", num_options, options);
+  const int port = port_text ? std::atoi(port_text) : 0;
+
+  pappl_system_t* system = papplSystemCreate(
+      PAPPL_SOPTIONS_MULTI_QUEUE | PAPPL_SOPTIONS_WEB_INTERFACE | PAPPL_SOPTIONS_WEB_LOG |
+          PAPPL_SOPTIONS_WEB_SECURITY | PAPPL_SOPTIONS_WEB_TLS,
+      "ORVANE T4410 Printer Application", port, "_print,_universal", spool, log_file,
+      LogLevel(cupsGetOption("log-level", num_options, options)), auth_service, false);
+  if (system == nullptr) return nullptr;
+  // A second instance on a taken port must not run on with nothing listening.
+  if (!papplSystemAddListeners(system, hostname)) {
+    std::fprintf(stderr, "orvane-t4410-app: unable to listen on %s:%d\n", hostname ? hostname : "*",
+                 port);
+    papplSystemDelete(system);
+    return nullptr;
+  }
+  if (admin_group) papplSystemSetAdminGroup(system, admin_group);
+  papplSystemSetFooterHTML(system, kFooter);
+  papplSystemSetPrinterDrivers(system, 1, drivers, nullptr, MakePrinter, FillDriver, context);
+  papplSystemSetAuthCallback(system, "Basic", AuthenticateRequest, context);
+  papplSystemSetEventCallback(system, OnEvent, context);
+  AddDocumentFilters(system, context);
+  papplSystemAddTimerCallback(system, 0, 1, Housekeeping, context);
+  return system;
+}
+
+}  // namespace vqapp

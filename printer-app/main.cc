@@ -1,0 +1,51 @@
+// orvane-t4410-app: the T4410's driver as an IPP Printer Application. Everything is PAPPL's main
+// loop and its sub-commands; the app gives it the system, the driver and the print callbacks.
+#include <pappl/pappl.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "printer-app/app-context.h"
+#include "printer-app/app-system.h"
+#include "printer-app/ppd-location.h"
+#include "printer-app/units-command.h"
+
+namespace {
+
+// The folder of each printer's installed units, beside PAPPL's state file for this user.
+std::string UnitsFolder() {
+  std::filesystem::path base;
+  if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config) {
+    base = config;
+  } else if (const char* home = std::getenv("HOME"); home && *home) {
+    base = std::filesystem::path(home) / ".config";
+  } else {
+    return {};
+  }
+  const std::filesystem::path folder = base / "orvane-t4410-app.units";
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  return error ? std::string() : folder.string();
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  // A printer that closes its connection is a failed write, not the end of the server.
+  std::signal(SIGPIPE, SIG_IGN);
+  std::string error;
+  std::optional<vqapp::PpdModel> model = vqapp::PpdModel::Load(vqapp::FindPpd(), error);
+  if (!model) {
+    std::fprintf(stderr, "orvane-t4410-app: %s\n", error.c_str());
+    return 1;
+  }
+  vqapp::AppContext context(std::move(*model));
+  context.units_dir = UnitsFolder();
+  return papplMainloop(argc, argv, VQ_APP_VERSION, nullptr, 0, nullptr, nullptr, nullptr,
+                       vqapp::kUnitsCommand, vqapp::RunUnitsCommand, vqapp::MakeSystem, nullptr,
+                       &context);
+}

@@ -1,0 +1,139 @@
+// Inserting the job's setup code into its PostScript.
+#include "printer-app/ps-setup.h"
+
+#include <cups/cups.h>
+#include <cups/ppd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "owners/cups-owners.h"
+
+namespace vqapp {
+
+std::string SetupCode(const std::string& ppd_path, int num_options, void* cups_options, int copies,
+                      bool collate) {
+  const vq::cups::UniquePpdFile ppd(ppdOpenFile(ppd_path.c_str()));
+  if (!ppd) return {};
+  ppdMarkDefaults(ppd.get());
+  // libcups orders feature code of the same order dependency as the choices were marked: only
+  // the choices other than the defaults are marked, by keyword, so that the same job always gets
+  // the same setup.
+  auto* options = static_cast<cups_option_t*>(cups_options);
+  std::vector<const cups_option_t*> chosen;
+  for (int i = 0; i < num_options; ++i) {
+    const ppd_choice_t* marked = ppdFindMarkedChoice(ppd.get(), options[i].name);
+    if (ppdFindOption(ppd.get(), options[i].name) == nullptr) continue;
+    if (marked != nullptr && std::strcmp(marked->choice, options[i].value) == 0) continue;
+    chosen.push_back(&options[i]);
+  }
+  std::sort(chosen.begin(), chosen.end(), [](const cups_option_t* a, const cups_option_t* b) {
+    return std::strcmp(a->name, b->name) < 0;
+  });
+  for (const cups_option_t* option : chosen) ppdMarkOption(ppd.get(), option->name, option->value);
+  std::string setup;
+  if (char* code = ppdEmitString(ppd.get(), PPD_ORDER_DOCUMENT, 0.0)) {
+    setup += code;
+    std::free(code);
+  }
+  if (char* code = ppdEmitString(ppd.get(), PPD_ORDER_ANY, 0.0)) {
+    setup += code;
+    std::free(code);
+  }
+  if (copies > 1) {
+    // The printer makes the copies; Collate says whether as whole sets or page by page.
+    setup += "%%BeginNonPPDFeature: NumCopies " + std::to_string(copies) + "\n";
+    setup += "<</NumCopies " + std::to_string(copies) + "/Collate " + (collate ? "true" : "false") +
+             ">>setpagedevice\n";
+    setup += "%%EndNonPPDFeature\n";
+  }
+  return setup;
+}
+
+bool WriteWithSetup(std::FILE* in, std::FILE* out, const std::string& setup, int first_page,
+                    int last_page) {
+  char* line = nullptr;
+  std::string pending;  // a page line read during the search, written with the pages
+  std::size_t capacity = 0;
+  bool done = false;  // inserted, or never to be
+  bool first = true;
+  bool in_prolog = false;
+  ssize_t length;
+  const auto section = [&] {
+    std::fprintf(out, "%%%%BeginSetup\n%s%%%%EndSetup\n", setup.c_str());
+  };
+  // Header and prolog lines are short; the search ends at the first page at the latest.
+  while (!done && (length = getline(&line, &capacity, in)) > 0) {
+    const auto starts = [&](const char* prefix) {
+      return std::strncmp(line, prefix, std::strlen(prefix)) == 0;
+    };
+    const auto copy = [&] { std::fwrite(line, 1, static_cast<std::size_t>(length), out); };
+    if (first && !starts("%!")) {
+      // Not a PostScript document of its own (a PJL-wrapped job, say): passed on untouched.
+      copy();
+      done = true;
+    } else if (starts("%%BeginSetup")) {
+      copy();
+      std::fputs(setup.c_str(), out);
+      done = true;
+    } else if (starts("%%EndProlog")) {
+      copy();
+      // The document's own setup section, when it follows, takes the code.
+      length = getline(&line, &capacity, in);
+      if (length > 0 && starts("%%BeginSetup")) {
+        copy();
+        std::fputs(setup.c_str(), out);
+      } else {
+        section();
+        if (length > 0) pending.assign(line, static_cast<std::size_t>(length));
+      }
+      done = true;
+    } else if (starts("%%Page:") || starts("%%Trailer") || starts("%%EOF") ||
+               (!first && !in_prolog && line[0] != '%')) {
+      // The first page, or the first code after the header comments of a document without a
+      // prolog: the setup goes right before it.
+      section();
+      pending.assign(line, static_cast<std::size_t>(length));
+      done = true;
+    } else {
+      if (starts("%%BeginProlog")) in_prolog = true;
+      copy();
+    }
+    first = false;
+  }
+  if (!done && !first) section();
+  if (first_page > 0) {
+    // Only the pages in the range, by the document's page comments; what comes before the first
+    // page and from the trailer on is kept.
+    int page = 0;
+    bool trailer = false;
+    const auto emit = [&](const char* data, std::size_t size) {
+      const auto starts = [&](const char* prefix) {
+        return std::strncmp(data, prefix, std::strlen(prefix)) == 0;
+      };
+      if (starts("%%Page:")) ++page;
+      if (starts("%%Trailer") || starts("%%EOF")) trailer = true;
+      if (trailer || page == 0 || (page >= first_page && page <= last_page)) {
+        std::fwrite(data, 1, size, out);
+      }
+    };
+    if (!pending.empty()) emit(pending.data(), pending.size());
+    while ((length = getline(&line, &capacity, in)) > 0) {
+      emit(line, static_cast<std::size_t>(length));
+    }
+    std::free(line);
+    return !std::ferror(in) && std::fflush(out) == 0;
+  }
+  std::free(line);
+  std::fwrite(pending.data(), 1, pending.size(), out);
+  char buffer[64 * 1024];
+  std::size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) {
+    if (std::fwrite(buffer, 1, n, out) != n) return false;
+  }
+  return !std::ferror(in) && std::fflush(out) == 0;
+}
+
+}  // namespace vqapp

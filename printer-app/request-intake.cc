@@ -1,0 +1,162 @@
+// Job requests taken in: secrets out of the request, values and constraints checked, credentials
+// authenticated.
+#include "printer-app/request-intake.h"
+
+#include <cstring>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "filter/queue-defaults.h"
+#include "filter/standard-attributes.h"
+#include "printer-app/admin-auth.h"
+#include "printer-app/app-context.h"
+#include "printer-app/driver-data.h"
+#include "printer-app/ipp-choices.h"
+#include "printer-app/unit-choices.h"
+
+namespace vqapp {
+
+namespace {
+
+// The secrets of the job request this client thread is taking in, until PAPPL makes its job.
+thread_local std::optional<JobSecrets> pending;
+
+// Why the job asked for by request cannot be printed on printer, or "" when it can.
+std::string Refusal(AppContext& context, pappl_printer_t* printer, ipp_t* request,
+                    const JobSecrets& secrets) {
+  const InstalledUnits units = context.UnitsOf(printer);
+  if (secrets.has_password && !HasHardDisk(units)) {
+    return "job-password: the printer has no hard disk to hold the job";
+  }
+  if (secrets.has_password || secrets.has_account || secrets.has_user) {
+    vqfilter::HeaderOptions options;
+    if (secrets.has_password) options.Add(vqfilter::kOptJobPassword, secrets.password.c_str());
+    if (!secrets.password_encryption.empty()) {
+      options.Add(vqfilter::kOptJobPasswordEncryption, secrets.password_encryption.c_str());
+    }
+    if (secrets.has_account) options.Add(vqfilter::kOptJobAccountId, secrets.account_id.c_str());
+    if (secrets.has_user) {
+      options.Add(vqfilter::kOptJobAccountingUserId, secrets.accounting_user_id.c_str());
+    }
+    std::string error;
+    if (!vqfilter::ApplyStandardAttributes(options, error)) {
+      return error.empty() ? "the printer's key material cannot be used" : error;
+    }
+  }
+  const ExcludedChoices excluded = ChoicesUnitsRuleOut(context.model, units);
+  std::vector<std::pair<std::string, std::string>> ppd_options;
+  std::string error;
+  if (!ToPpdOptions(context.model, excluded, ChoicesFromRequest(printer, request), ppd_options,
+                    error) ||
+      !CheckConstraints(context.model, units, ppd_options, error)) {
+    return error;
+  }
+  return {};
+}
+
+bool IsJobCreation(ipp_op_t op) {
+  return op == IPP_OP_PRINT_JOB || op == IPP_OP_CREATE_JOB;
+}
+
+// The operations on one job that only its owner or an administrator may do.
+bool IsOwnersOperation(ipp_op_t op) {
+  return op == IPP_OP_CANCEL_JOB || op == IPP_OP_HOLD_JOB || op == IPP_OP_RELEASE_JOB ||
+         op == IPP_OP_RESTART_JOB || op == IPP_OP_SET_JOB_ATTRIBUTES ||
+         op == IPP_OP_CANCEL_CURRENT_JOB;
+}
+
+// Whether the request comes from the owner of the job it names: the authenticated user, or the
+// requesting-user-name of an unauthenticated request, is the job's user.
+bool FromJobOwner(pappl_client_t* client, ipp_t* request) {
+  pappl_printer_t* printer = papplClientGetPrinter(client);
+  ipp_attribute_t* id = ippFindAttribute(request, "job-id", IPP_TAG_INTEGER);
+  if (printer == nullptr || id == nullptr) return false;
+  pappl_job_t* job = papplPrinterFindJob(printer, ippGetInteger(id, 0));
+  if (job == nullptr) return false;
+  const char* requester = papplClientGetUsername(client);
+  if (requester == nullptr || *requester == '\0') {
+    ipp_attribute_t* name = ippFindAttribute(request, "requesting-user-name", IPP_TAG_NAME);
+    requester = name ? ippGetString(name, 0, nullptr) : nullptr;
+  }
+  const char* owner = papplJobGetUsername(job);
+  return requester != nullptr && owner != nullptr && std::strcmp(requester, owner) == 0;
+}
+
+// Keeps a refused job from ever starting: held until it is canceled.
+void HoldRefusedJob(ipp_t* request) {
+  while (ipp_attribute_t* attr = ippFindAttribute(request, "job-hold-until", IPP_TAG_ZERO)) {
+    ippDeleteAttribute(request, attr);
+  }
+  ippAddString(request, IPP_TAG_JOB, IPP_TAG_KEYWORD, "job-hold-until", nullptr, "indefinite");
+}
+
+}  // namespace
+
+http_status_t AuthenticateRequest(pappl_client_t* client, const char* group, gid_t groupid,
+                                  void* data) {
+  auto& context = *static_cast<AppContext*>(data);
+  const ipp_op_t op = papplClientGetOperation(client);
+  ipp_t* request = papplClientGetRequest(client);
+  pending.reset();
+  if (request != nullptr && IsJobCreation(op)) {
+    JobSecrets secrets = TakeSecrets(request);
+    if (pappl_printer_t* printer = papplClientGetPrinter(client)) {
+      secrets.refusal = Refusal(context, printer, request, secrets);
+    }
+    if (!secrets.refusal.empty()) {
+      // The client is told why; the job PAPPL still makes is held and canceled unprinted.
+      const bool conflict = secrets.refusal.rfind("conflicting", 0) == 0;
+      papplClientRespondIPP(
+          client, conflict ? IPP_STATUS_ERROR_CONFLICTING : IPP_STATUS_ERROR_ATTRIBUTES_OR_VALUES,
+          "%s", secrets.refusal.c_str());
+      HoldRefusedJob(request);
+    }
+    if (!secrets.empty()) pending = std::move(secrets);
+    if (!HasAuthorization(client)) return HTTP_STATUS_CONTINUE;
+  }
+  const char* service = papplSystemGetAuthService(papplClientGetSystem(client));
+  if (request != nullptr && IsOwnersOperation(op) && !FromJobOwner(client, request)) {
+    // Someone else's job: only an administrator, who must prove it.
+    if (service == nullptr || *service == '\0') return HTTP_STATUS_FORBIDDEN;
+    return AuthenticateWithPam(client, service, group, groupid);
+  }
+  if (service == nullptr || *service == '\0') {
+    // Without an authentication service PAPPL authenticates nobody; neither does the app.
+    return HTTP_STATUS_CONTINUE;
+  }
+  return AuthenticateWithPam(client, service, group, groupid);
+}
+
+void OnEvent(pappl_system_t*, pappl_printer_t* printer, pappl_job_t* job, pappl_event_t event,
+             void* data) {
+  auto& context = *static_cast<AppContext*>(data);
+  if (job == nullptr || printer == nullptr) return;
+  if (event & PAPPL_EVENT_JOB_CREATED) {
+    if (pending) {
+      const std::string refusal = pending->refusal;
+      context.secrets.Put(printer, papplJobGetID(job), std::move(*pending));
+      pending.reset();
+      // PAPPL holds its system lock while it reports events: the job is canceled later, from
+      // the main loop's timer.
+      if (!refusal.empty()) context.refused.Add(printer, papplJobGetID(job));
+    }
+  }
+  if (event & PAPPL_EVENT_JOB_COMPLETED) context.secrets.Erase(printer, papplJobGetID(job));
+}
+
+bool CancelRefusedJobs(pappl_system_t*, void* data) {
+  auto& context = *static_cast<AppContext*>(data);
+  for (const auto& [printer, job_id] : context.refused.Take()) {
+    if (pappl_job_t* job = papplPrinterFindJob(printer, job_id)) {
+      if (auto secrets = context.secrets.Get(printer, job_id)) {
+        papplJobSetMessage(job, "%s", secrets->refusal.c_str());
+      }
+      papplJobCancel(job);
+    }
+    context.secrets.Erase(printer, job_id);
+  }
+  return true;
+}
+}  // namespace vqapp

@@ -1,0 +1,68 @@
+// The Printer Application run for a test: as an ordinary user (nobody when the test runs as
+// root), with its own home and temporary folder, on a free loopback port, with one printer on a
+// file: device whose jobs land in a folder of the test's.
+#pragma once
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/support/run-program.h"
+#include "tests/support/temp-folder.h"
+
+namespace vq::apptest {
+
+class AppServer {
+ public:
+  AppServer();
+  ~AppServer();
+  AppServer(const AppServer&) = delete;
+  AppServer& operator=(const AppServer&) = delete;
+
+  // Starts the server with extra environment variables and adds printer "t4410"; false with
+  // the reason in error.
+  bool Start(const std::vector<std::pair<std::string, std::string>>& environment,
+             std::string& error);
+  void Stop();
+
+  // Runs a second server on this one's port with a home of its own; its exit status, or -1 when
+  // it is still running after seconds (then it is killed).
+  int RunSecondServer(int seconds) const;
+  // The status line and body of an HTTP GET of path from the web interface.
+  std::string HttpGet(const std::string& path) const;
+
+  int port() const { return port_; }
+  std::string printer_uri() const;
+  // The folder the printer's jobs are written to, one file per job.
+  const std::filesystem::path& output_dir() const { return output_; }
+  const std::filesystem::path& dir() const { return folder_.path(); }
+  // The server's log.
+  std::string Log() const;
+
+  // Runs one of the app's sub-commands as the app's user, with the app's home.
+  testsupport::ProgramRun Command(const std::vector<std::string>& arguments) const;
+  // Runs a program (ipptool) as the test's own user.
+  static testsupport::ProgramRun Run(const std::vector<std::string>& argv);
+
+  // The stream written for the job named job_name, once its file has stopped growing (at most
+  // seconds); nothing when no such file appears.
+  std::optional<std::string> WaitForJob(const std::string& job_name, int seconds) const;
+  // Whether a file was written for the job named job_name.
+  bool HasOutput(const std::string& job_name) const;
+
+ private:
+  std::vector<std::string> AsAppUser(const std::vector<std::string>& argv) const;
+  testsupport::RunOptions Options() const;
+
+  testsupport::TempFolder folder_;
+  std::filesystem::path home_, output_;
+  std::vector<std::pair<std::string, std::string>> environment_;
+  int port_ = 0;
+  pid_t pid_ = -1;
+};
+
+}  // namespace vq::apptest

@@ -1,0 +1,453 @@
+// The Printer Application as IPP clients see it: run as an ordinary user on a loopback port with
+// a file: device, asked and fed by ipptool; the printer streams checked with OpenSSL (the PIN's
+// envelope), libcups (the PPD's feature code) and VQFilter (the same bytes for the same job).
+#include <cups/cups.h>
+#include <cups/ppd.h>
+#include <cups/raster.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/e2e/support/envelope-oracle.h"
+#include "tests/e2e/support/pjl-lines.h"
+#include "tests/printer-app/app-server.h"
+#include "tests/support/run-program.h"
+
+namespace vq::apptest {
+namespace {
+
+namespace fs = std::filesystem;
+
+const e2e::TestKeyMaterial& Material() {
+  static const e2e::TestKeyMaterial material(4410);
+  return material;
+}
+
+std::string CurrentUser() {
+  const passwd* pw = getpwuid(getuid());
+  return pw ? pw->pw_name : "root";
+}
+
+constexpr char kDocument[] =
+    "%!PS-Adobe-3.0\n%%Pages: 1\n%%EndComments\n%%BeginProlog\n/box { 0 0 moveto 100 0 lineto "
+    "100 100 lineto closepath } def\n%%EndProlog\n%%BeginSetup\n%%EndSetup\n%%Page: 1 1\n"
+    "72 72 translate box fill\nshowpage\n%%EOF\n";
+
+class PrinterAppTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    server_ = new AppServer;
+    const fs::path material = server_->dir() / "KeyMaterial.plist";
+    Material().WriteFile(material);
+    fs::permissions(material, fs::perms::owner_read | fs::perms::owner_write |
+                                  fs::perms::group_read | fs::perms::others_read);
+    std::string error;
+    started_ = server_->Start({{"VQ_T4410_KEY_MATERIAL", material.string()}}, error);
+    start_error_ = error;
+  }
+  static void TearDownTestSuite() {
+    delete server_;
+    server_ = nullptr;
+  }
+  void SetUp() override { ASSERT_TRUE(started_) << start_error_; }
+
+  // Writes a file of the test's own into the server's folder, readable by everyone.
+  static fs::path WriteFile(const std::string& name, const std::string& text) {
+    const fs::path path = server_->dir() / name;
+    std::ofstream(path, std::ios::binary) << text;
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                              fs::perms::others_read);
+    return path;
+  }
+
+  // Runs one ipptool request; body holds the lines after the operation attributes common to
+  // every request (charset, language, printer-uri).
+  static testsupport::ProgramRun Ipp(const std::string& operation, const std::string& body,
+                                     const std::string& file = {},
+                                     const std::string& expect = "STATUS successful-ok") {
+    static int count = 0;
+    const std::string test =
+        "{\n NAME \"" + operation + "\"\n OPERATION " + operation +
+        "\n GROUP operation-attributes-tag\n ATTR charset attributes-charset utf-8\n"
+        " ATTR naturalLanguage attributes-natural-language en\n ATTR uri printer-uri $uri\n" +
+        body + "\n" + (file.empty() ? "" : " FILE $filename\n") + " " + expect + "\n}\n";
+    const fs::path path = WriteFile("request-" + std::to_string(++count) + ".test", test);
+    std::vector<std::string> argv = {"ipptool", "-tv"};
+    if (!file.empty()) {
+      argv.push_back("-f");
+      argv.push_back(file);
+    }
+    argv.push_back(server_->printer_uri());
+    argv.push_back(path.string());
+    return AppServer::Run(argv);
+  }
+
+  // Print-Job of document as the test's user with extra attributes; ipptool's output.
+  static testsupport::ProgramRun PrintJob(const std::string& job_name,
+                                          const std::string& operation_attrs,
+                                          const std::string& job_attrs,
+                                          const std::string& document = kDocument,
+                                          const std::string& format = "application/postscript",
+                                          const std::string& expect = "STATUS successful-ok") {
+    const fs::path file = WriteFile(job_name + ".doc", document);
+    return Ipp("Print-Job",
+               " ATTR name requesting-user-name " + CurrentUser() + "\n ATTR name job-name " +
+                   job_name + "\n ATTR mimeMediaType document-format " + format + "\n" +
+                   operation_attrs + "\n GROUP job-attributes-tag\n" + job_attrs,
+               file.string(), expect);
+  }
+
+  static int JobId(const std::string& ipptool_out) {
+    const std::size_t at = ipptool_out.find("job-id (integer) = ");
+    return at == std::string::npos ? 0 : std::atoi(ipptool_out.c_str() + at + 19);
+  }
+
+  static AppServer* server_;
+  static bool started_;
+  static std::string start_error_;
+};
+
+AppServer* PrinterAppTest::server_ = nullptr;
+bool PrinterAppTest::started_ = false;
+std::string PrinterAppTest::start_error_;
+
+// Top-level attribute lines of ipptool -v output: name to value text.
+std::multimap<std::string, std::string> Attributes(const std::string& out) {
+  std::multimap<std::string, std::string> attrs;
+  // The response only: ipptool shows the request's attributes first.
+  const std::size_t received = out.find("RECEIVED");
+  std::istringstream lines(received == std::string::npos ? out : out.substr(received));
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (line.rfind("        ", 0) != 0 || line[8] == ' ') continue;
+    const std::size_t paren = line.find(" (");
+    const std::size_t eq = line.find(") = ");
+    if (paren == std::string::npos || eq == std::string::npos) continue;
+    attrs.emplace(line.substr(8, paren - 8), line.substr(eq + 4));
+  }
+  return attrs;
+}
+
+TEST_F(PrinterAppTest, AdvertisesThePpdsCapabilitiesOnce) {
+  const auto run = Ipp("Get-Printer-Attributes", " ATTR keyword requested-attributes all");
+  ASSERT_EQ(run.exit_status, 0) << run.out;
+  const auto attrs = Attributes(run.out);
+  const auto value = [&](const std::string& name) {
+    const auto it = attrs.find(name);
+    return it == attrs.end() ? std::string() : it->second;
+  };
+  std::set<std::string> seen;
+  for (const auto& [name, text] : attrs) EXPECT_TRUE(seen.insert(name).second) << name << " twice";
+  const std::string formats = value("document-format-supported");
+  for (const char* format : {"application/postscript", "application/pdf", "image/pwg-raster",
+                             "image/urf", "image/jpeg", "image/png"}) {
+    EXPECT_NE(formats.find(format), std::string::npos) << format;
+  }
+  EXPECT_NE(value("media-supported").find("iso_a4_210x297mm"), std::string::npos);
+  EXPECT_NE(value("media-supported").find("na_letter_8.5x11in"), std::string::npos);
+  EXPECT_EQ(value("sides-supported"), "one-sided,two-sided-long-edge,two-sided-short-edge");
+  // The PPD's default units: a staple finisher (no booklet tray), no perfect binder.
+  EXPECT_NE(value("output-bin-supported").find("finisher-tray"), std::string::npos);
+  EXPECT_EQ(value("output-bin-supported").find("booklet-tray"), std::string::npos);
+  EXPECT_EQ(value("output-bin-supported").find("binder-tray"), std::string::npos);
+  EXPECT_EQ(value("job-password-supported"), "8");
+  EXPECT_EQ(value("print-mode-t4410-supported"), "normal,spool,hold,hold-print");
+  EXPECT_EQ(value("text-screen-supported"), "1-dot,2-dot,1-line,2-line,stochastic");
+  EXPECT_EQ(value("color-config-default"), "device");
+}
+
+TEST_F(PrinterAppTest, PinInTheOperationGroupHoldsTheJobBehindItsEnvelope) {
+  const auto run = PrintJob("pinjob",
+                            " ATTR octetString job-password 7q3Z\n"
+                            " ATTR keyword job-password-encryption none",
+                            " ATTR name job-account-id acct42\n"
+                            " ATTR name job-accounting-user-id quentin");
+  ASSERT_EQ(run.exit_status, 0) << run.out;
+  const auto stream = server_->WaitForJob("pinjob", 30);
+  ASSERT_TRUE(stream) << server_->Log();
+  EXPECT_EQ(e2e::PjlLineValue(*stream, "@PJL SET HOLD = "), "VQHOLD");
+  const auto key = e2e::PjlLineValue(*stream, "@PJL SET HOLDKEY2 = ");
+  ASSERT_TRUE(key);
+  EXPECT_EQ(Material().Open(*key), "7q3Z");
+  EXPECT_EQ(e2e::PjlLineValue(*stream, "@PJL SET VQSECTIONNAME = "), "acct42");
+  EXPECT_EQ(e2e::PjlLineValue(*stream, "@PJL SET VQUSERNAME = "), "quentin");
+
+  // Nobody is shown the three values, and the PIN is in no log or spool file.
+  const int job_id = JobId(run.out);
+  for (const std::string& user : std::vector<std::string>{"mallory", CurrentUser()}) {
+    const auto job = Ipp("Get-Job-Attributes", " ATTR integer job-id " + std::to_string(job_id) +
+                                                   "\n ATTR name requesting-user-name " + user +
+                                                   "\n ATTR keyword requested-attributes all");
+    ASSERT_EQ(job.exit_status, 0) << job.out;
+    for (const char* hidden : {"job-password", "job-account-id", "job-accounting-user-id", "7q3Z",
+                               "acct42", "quentin"}) {
+      EXPECT_EQ(job.out.find(hidden), std::string::npos) << user << " sees " << hidden;
+    }
+  }
+  EXPECT_EQ(server_->Log().find("7q3Z"), std::string::npos);
+  for (const auto& entry : fs::recursive_directory_iterator(server_->dir() / "home")) {
+    if (!entry.is_regular_file()) continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str().find("7q3Z"), std::string::npos) << entry.path();
+  }
+}
+
+TEST_F(PrinterAppTest, RefusedValuesAndConflictsWriteNothing) {
+  struct Case {
+    std::string name, operation_attrs, job_attrs, message;
+  };
+  const std::vector<Case> cases = {
+      {"badaccount", "", " ATTR name job-account-id acct-42-too-long", "job-account-id"},
+      {"badpin", " ATTR octetString job-password 123456789", "", "job-password"},
+      {"badbin", "", " ATTR keyword output-bin no-such-bin", "output-bin"},
+      {"badvendor", "", " ATTR keyword text-screen no-such-screen", "text-screen"},
+      {"conflict", "",
+       " ATTR keyword sides two-sided-long-edge\n"
+       " ATTR collection media-col {\n  MEMBER keyword media-type transparency\n }",
+       "Duplex"},
+  };
+  for (const Case& c : cases) {
+    const auto run =
+        PrintJob(c.name, c.operation_attrs, c.job_attrs, kDocument, "application/postscript",
+                 "STATUS client-error-attributes-or-values-not-supported\n STATUS "
+                 "client-error-conflicting-attributes");
+    EXPECT_EQ(run.exit_status, 0) << c.name << ": " << run.out;
+    EXPECT_NE(run.out.find(c.message), std::string::npos) << c.name << ": " << run.out;
+  }
+  EXPECT_NE(PrintJob("conflict", "",
+                     " ATTR keyword sides two-sided-long-edge\n"
+                     " ATTR collection media-col {\n  MEMBER keyword media-type transparency\n }",
+                     kDocument, "application/postscript", "")
+                .out.find("MediaType"),
+            std::string::npos);
+  // Jobs are printed in order: once a later job is written, none of these was.
+  ASSERT_EQ(PrintJob("afterrefusals", "", "").exit_status, 0);
+  ASSERT_TRUE(server_->WaitForJob("afterrefusals", 30));
+  for (const Case& c : cases) EXPECT_FALSE(server_->HasOutput(c.name)) << c.name;
+}
+
+// The feature code libcups writes for the PPD marked with options, as the app's setup must hold.
+std::string FeatureCode(const std::map<std::string, std::string>& options) {
+  ppd_file_t* ppd = ppdOpenFile(VQ_T4410_PPD_PATH);
+  ppdMarkDefaults(ppd);
+  for (const auto& [keyword, choice] : options) ppdMarkOption(ppd, keyword.c_str(), choice.c_str());
+  std::string code;
+  for (ppd_section_t section : {PPD_ORDER_DOCUMENT, PPD_ORDER_ANY}) {
+    char* text = ppdEmitString(ppd, section, 0.0);
+    if (text) code += text;
+    std::free(text);
+  }
+  ppdClose(ppd);
+  return code;
+}
+
+TEST_F(PrinterAppTest, SameBytesAsVQFilterForTheSameJob) {
+  const auto run = PrintJob("samebytes", "",
+                            " ATTR keyword sides two-sided-long-edge\n"
+                            " ATTR keyword print-mode-t4410 hold-print\n"
+                            " ATTR keyword hold-loc-t4410 controller\n"
+                            " ATTR keyword text-screen 2-line\n"
+                            " ATTR keyword color-config none");
+  ASSERT_EQ(run.exit_status, 0) << run.out;
+  const auto stream = server_->WaitForJob("samebytes", 30);
+  ASSERT_TRUE(stream) << server_->Log();
+
+  const std::map<std::string, std::string> options = {{"Duplex", "DuplexNoTumble"},
+                                                      {"PrintModeT4410", "HoldPrint"},
+                                                      {"HoldLocT4410", "Controller"},
+                                                      {"TextScreen", "2Line"},
+                                                      {"ColorConfig", "None"}};
+  std::string document = kDocument;
+  const std::string setup_line = "%%BeginSetup\n";
+  document.insert(document.find(setup_line) + setup_line.size(), FeatureCode(options));
+  const fs::path input = WriteFile("samebytes-expected.ps", document);
+  std::string option_text;
+  for (const auto& [keyword, choice] : options) option_text += keyword + "=" + choice + " ";
+  testsupport::RunOptions run_options;
+  run_options.environment = {{"PPD", VQ_T4410_PPD_PATH}};
+  const auto filter = testsupport::RunProgram(
+      {VQ_FILTER_PATH, "1", CurrentUser(), "samebytes", "1", option_text, input.string()},
+      run_options);
+  ASSERT_EQ(filter.exit_status, 0) << filter.err;
+  EXPECT_EQ(*stream, filter.out);
+}
+
+TEST_F(PrinterAppTest, PageRangesAndCopiesAreDoneAsPstopsWould) {
+  const std::string document =
+      "%!PS-Adobe-3.0\n%%Pages: 3\n%%EndComments\n%%Page: 1 1\n(first) show showpage\n"
+      "%%Page: 2 2\n(second) show showpage\n%%Page: 3 3\n(third) show showpage\n"
+      "%%Trailer\n%%EOF\n";
+  ASSERT_EQ(PrintJob("ranged", "",
+                     " ATTR rangeOfInteger page-ranges 2-2\n ATTR integer copies 2\n"
+                     " ATTR keyword multiple-document-handling "
+                     "separate-documents-uncollated-copies",
+                     document)
+                .exit_status,
+            0);
+  const auto stream = server_->WaitForJob("ranged", 30);
+  ASSERT_TRUE(stream) << server_->Log();
+  EXPECT_EQ(stream->find("(first)"), std::string::npos);
+  EXPECT_NE(stream->find("%%Page: 2 2\n(second) show showpage\n%%Trailer"), std::string::npos);
+  EXPECT_EQ(stream->find("(third)"), std::string::npos);
+  EXPECT_NE(stream->find("<</NumCopies 2/Collate false>>setpagedevice"), std::string::npos);
+}
+
+// A one-page PDF, written out by hand.
+std::string SmallPdf() {
+  const std::vector<std::string> objects = {
+      "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents 4 0 R >>",
+      "<< /Length 19 >>\nstream\n72 72 200 200 re f\nendstream"};
+  std::string pdf = "%PDF-1.4\n";
+  std::vector<std::size_t> offsets;
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    offsets.push_back(pdf.size());
+    pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+  }
+  const std::size_t xref = pdf.size();
+  pdf += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
+  for (std::size_t offset : offsets) {
+    char line[32];
+    std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
+    pdf += line;
+  }
+  pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) +
+         " /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+  return pdf;
+}
+
+// A one-page sRGB PWG raster at 75 dpi, written with libcups.
+std::string SmallPwgRaster(const fs::path& path) {
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  cups_raster_t* raster = cupsRasterOpen(fd, CUPS_RASTER_WRITE_PWG);
+  cups_page_header2_t header;
+  cupsRasterInitPWGHeader(&header, pwgMediaForPWG("iso_a4_210x297mm"), "srgb_8", 75, 75,
+                          "one-sided", nullptr);
+  cupsRasterWriteHeader2(raster, &header);
+  std::vector<unsigned char> line(header.cupsBytesPerLine, 0x80);
+  for (unsigned y = 0; y < header.cupsHeight; ++y) {
+    cupsRasterWritePixels(raster, line.data(), header.cupsBytesPerLine);
+  }
+  cupsRasterClose(raster);
+  close(fd);
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST_F(PrinterAppTest, PdfAndPwgRasterJobsPrintAsPostScript) {
+  ASSERT_EQ(PrintJob("pdfjob", "", "", SmallPdf(), "application/pdf").exit_status, 0);
+  const auto pdf = server_->WaitForJob("pdfjob", 60);
+  ASSERT_TRUE(pdf) << server_->Log();
+  EXPECT_EQ(pdf->rfind("\x1b%-12345X@PJL", 0), 0u);
+  EXPECT_NE(pdf->find("@PJL ENTER LANGUAGE = POSTSCRIPT\n%!PS-Adobe"), std::string::npos);
+  EXPECT_NE(pdf->find("%%BeginFeature: *PageSize A4"), std::string::npos);
+
+  const std::string raster = SmallPwgRaster(server_->dir() / "page.pwg");
+  ASSERT_EQ(PrintJob("rasterjob", "", "", raster, "image/pwg-raster").exit_status, 0);
+  const auto image = server_->WaitForJob("rasterjob", 60);
+  ASSERT_TRUE(image) << server_->Log();
+  EXPECT_NE(image->find("@PJL ENTER LANGUAGE = POSTSCRIPT\n%!PS-Adobe"), std::string::npos);
+  EXPECT_NE(image->find("%%Page: 1 1\n"), std::string::npos);
+  EXPECT_NE(image->find("/DeviceRGB setcolorspace"), std::string::npos);
+  EXPECT_NE(image->find("808080808080"), std::string::npos);
+}
+
+TEST_F(PrinterAppTest, OnlyTheOwnerMayCancelOrReleaseAHeldJob) {
+  const auto held = PrintJob("heldjob", "", " ATTR keyword job-hold-until indefinite");
+  ASSERT_EQ(held.exit_status, 0) << held.out;
+  const std::string job = " ATTR integer job-id " + std::to_string(JobId(held.out));
+  // Refused before PAPPL answers: an HTTP 403, which ipptool shows as client-error-forbidden.
+  for (const char* operation : {"Cancel-Job", "Release-Job"}) {
+    const auto other = Ipp(operation, job + "\n ATTR name requesting-user-name mallory");
+    EXPECT_NE(other.exit_status, 0) << operation;
+    EXPECT_NE(other.out.find("client-error-forbidden"), std::string::npos) << other.out;
+  }
+  const auto owner = Ipp("Cancel-Job", job + "\n ATTR name requesting-user-name " + CurrentUser());
+  EXPECT_EQ(owner.exit_status, 0) << owner.out;
+  EXPECT_FALSE(server_->HasOutput("heldjob"));
+}
+
+TEST_F(PrinterAppTest, WithoutAHardDiskThereIsNoHeldPrint) {
+  // Waits until the printer advertises job-password or not, as wanted; the attributes seen.
+  const auto attributes_when = [](bool with_password) {
+    std::multimap<std::string, std::string> attrs;
+    for (int i = 0; i < 50; ++i) {
+      attrs =
+          Attributes(Ipp("Get-Printer-Attributes", " ATTR keyword requested-attributes all").out);
+      if ((attrs.count("job-password-supported") > 0) == with_password) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    return attrs;
+  };
+  const auto units = server_->Command({"units", "-d", "t4410", "-o", "OptionHardDisk=False"});
+  ASSERT_EQ(units.exit_status, 0) << units.out;
+  const auto attrs = attributes_when(false);
+  EXPECT_EQ(attrs.count("job-password-supported"), 0u);
+  const auto mode = attrs.find("print-mode-t4410-supported");
+  ASSERT_NE(mode, attrs.end());
+  EXPECT_EQ(mode->second, "normal,spool");
+  const auto refused =
+      PrintJob("nodisk", " ATTR octetString job-password 1234", "", kDocument,
+               "application/postscript", "STATUS client-error-attributes-or-values-not-supported");
+  EXPECT_EQ(refused.exit_status, 0) << refused.out;
+
+  ASSERT_EQ(server_->Command({"units", "-d", "t4410", "-o", "OptionHardDisk=True"}).exit_status, 0);
+  EXPECT_EQ(attributes_when(true).count("job-password-supported"), 1u);
+}
+
+TEST_F(PrinterAppTest, WebPagesAnswerAndASecondServerOnThePortStops) {
+  for (const char* path : {"/", "/t4410"}) {
+    const std::string page = server_->HttpGet(path);
+    EXPECT_EQ(page.rfind("HTTP/1.1 200", 0), 0u) << path << ": " << page.substr(0, 200);
+    EXPECT_NE(page.find("ORVANE corvel PRESS T4410 Printer Application"), std::string::npos)
+        << path;
+  }
+  EXPECT_GT(server_->RunSecondServer(30), 0);
+}
+
+// Debian's IPP Everywhere test from ipptool's examples. Two checks fail on what PAPPL 1.3.1 itself
+// advertises (one uri-security-supported value per listener URI, no overrides-supported and no
+// printer-supply without supplies); everything else must pass.
+TEST_F(PrinterAppTest, IppEverywhereTestPassesBeyondPapplsOwnGaps) {
+  const fs::path document = WriteFile("everywhere.ps", kDocument);
+  const auto run =
+      AppServer::Run({"ipptool", "-V", "2.0", "-t", "-f", document.string(), server_->printer_uri(),
+                      "/usr/share/cups/ipptool/ipp-everywhere.test"});
+  std::istringstream lines(run.out);
+  std::string line;
+  int passed = 0;
+  std::vector<std::string> failed;
+  while (std::getline(lines, line)) {
+    if (line.find("[PASS]") != std::string::npos) ++passed;
+    if (line.find("[FAIL]") != std::string::npos) failed.push_back(line);
+  }
+  std::cout << "ipp-everywhere.test: " << passed << " passed, " << failed.size() << " failed\n";
+  EXPECT_GE(passed, 11) << run.out;
+  for (const std::string& test : failed) {
+    EXPECT_TRUE(test.find("Get-Printer-Attributes Operation (default)") != std::string::npos ||
+                test.find("Required Operations and Attributes") != std::string::npos)
+        << test << "\n"
+        << run.out;
+  }
+}
+
+}  // namespace
+}  // namespace vq::apptest
