@@ -26,6 +26,7 @@
 #include "tests/e2e/support/pjl-lines.h"
 #include "tests/printer-app/app-server.h"
 #include "tests/support/run-program.h"
+#include "tests/support/sample-pdf.h"
 
 namespace vq::apptest {
 namespace {
@@ -308,30 +309,6 @@ TEST_F(PrinterAppTest, PageRangesAndCopiesAreDoneAsPstopsWould) {
   EXPECT_NE(stream->find("<</NumCopies 2/Collate false>>setpagedevice"), std::string::npos);
 }
 
-// A one-page PDF, written out by hand.
-std::string SmallPdf() {
-  const std::vector<std::string> objects = {
-      "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents 4 0 R >>",
-      "<< /Length 19 >>\nstream\n72 72 200 200 re f\nendstream"};
-  std::string pdf = "%PDF-1.4\n";
-  std::vector<std::size_t> offsets;
-  for (std::size_t i = 0; i < objects.size(); ++i) {
-    offsets.push_back(pdf.size());
-    pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
-  }
-  const std::size_t xref = pdf.size();
-  pdf += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
-  for (std::size_t offset : offsets) {
-    char line[32];
-    std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
-    pdf += line;
-  }
-  pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) +
-         " /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
-  return pdf;
-}
-
 // A one-page sRGB PWG raster at 75 dpi, written with libcups.
 std::string SmallPwgRaster(const fs::path& path) {
   const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -353,7 +330,8 @@ std::string SmallPwgRaster(const fs::path& path) {
 }
 
 TEST_F(PrinterAppTest, PdfAndPwgRasterJobsPrintAsPostScript) {
-  ASSERT_EQ(PrintJob("pdfjob", "", "", SmallPdf(), "application/pdf").exit_status, 0);
+  ASSERT_EQ(PrintJob("pdfjob", "", "", testsupport::OnePagePdf(), "application/pdf").exit_status,
+            0);
   const auto pdf = server_->WaitForJob("pdfjob", 60);
   ASSERT_TRUE(pdf) << server_->Log();
   EXPECT_EQ(pdf->rfind("\x1b%-12345X@PJL", 0), 0u);

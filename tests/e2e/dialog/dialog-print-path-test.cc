@@ -15,35 +15,13 @@
 #include "dialog-fixture.h"
 #include "tests/e2e/support/envelope-oracle.h"
 #include "tests/e2e/support/pjl-lines.h"
+#include "tests/support/sample-pdf.h"
 
 namespace vq::host::testing {
 namespace {
 
 using vq::e2e::PjlLineValue;
 using vq::e2e::TestKeyMaterial;
-
-// A one-page PDF with its cross-reference table, as a PDF writer makes one.
-std::string OnePagePdf() {
-  const std::vector<std::string> objects = {
-      "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents 4 0 R >>",
-      "<< /Length 29 >>\nstream\n0 0 1 rg 100 100 200 200 re f\nendstream"};
-  std::string pdf = "%PDF-1.4\n";
-  std::vector<std::size_t> offsets;
-  for (std::size_t i = 0; i < objects.size(); ++i) {
-    offsets.push_back(pdf.size());
-    pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
-  }
-  const std::size_t xref = pdf.size();
-  pdf += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
-  for (const std::size_t offset : offsets) {
-    char entry[21];
-    std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", offset);
-    pdf += entry;
-  }
-  return pdf + "trailer\n<< /Size " + std::to_string(objects.size() + 1) +
-         " /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
-}
 
 mode_t ModeOf(const std::string& path) {
   struct stat info {};
@@ -192,7 +170,7 @@ TEST_F(PrintPath, NoCommandLineShowsTheJobsCredentials) {
 
 TEST_F(PrintPath, APdfJobIsConvertedToPostScript) {
   const std::string pdf = dir_ + "/page.pdf";
-  ASSERT_TRUE(testsupport::WriteFile(pdf, OnePagePdf()));
+  ASSERT_TRUE(testsupport::WriteFile(pdf, testsupport::OnePagePdf()));
   const std::string out = dir_ + "/page.prn";
   const ProgramRun run = RunVqdialog({"--choose", "TextScreen=2Line", "print", pdf, "-o", out});
   ASSERT_EQ(run.exit_status, 0) << run.err;
