@@ -46,6 +46,7 @@ int Serve(vq::host::PrintDialog& dialog, const vq::host::DialogOptions& options,
   web::ServeOptions serve;
   serve.port = options.port;
   serve.pageDir = defaults.web;
+  serve.offerCopies = options.output.empty();
   std::string opened;
   serve.listening = [&](const std::string& address) {
     std::printf("%s\n", address.c_str());
@@ -53,7 +54,7 @@ int Serve(vq::host::PrintDialog& dialog, const vq::host::DialogOptions& options,
     std::string error;
     if (options.open && !web::OpenPageInBrowser(address, &opened, &error)) Fail(error);
   };
-  serve.finish = [&](std::string* outcome) {
+  serve.finish = [&](int copies, std::string* outcome) {
     std::string error;
     if (!options.saveSettings.empty() &&
         !vq::host::SaveSettings(options.saveSettings, dialog.PrintSettingsDict(), &error)) {
@@ -62,11 +63,14 @@ int Serve(vq::host::PrintDialog& dialog, const vq::host::DialogOptions& options,
     }
     const std::string jobOptions = OptionsText(dialog, vq::host::JobTitle(options));
     std::string done;
-    if (!vq::host::RunJob(options, paths, jobOptions, &done, &error)) {
+    vq::host::DialogOptions job = options;
+    job.copies = copies;
+    if (!vq::host::RunJob(job, paths, jobOptions, &done, &error)) {
       *outcome = error;
       return false;
     }
-    *outcome = options.output.empty() ? "submitted as job " + done : "printed into " + done;
+    *outcome = options.output.empty() ? "submitted to " + options.queue + " as job " + done
+                                      : "printed into " + done;
     return true;
   };
   bool printed = false;
