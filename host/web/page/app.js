@@ -25,10 +25,10 @@ const fieldLimits = {
 
 // Controls that look like the general settings but send nothing to the printer.
 const printerOnlyNotes = {
-  VQDuplex: 'Sends nothing to the printer: it tells the dialog that the printer\'s duplex unit ' +
-            'is in use, for the paper checks. Two-sided printing itself is set under General.',
-  VQCollate: 'Sends nothing to the printer: it tells the dialog that the printer collates, ' +
-             'for the finishing checks. Collation itself is set under General.',
+  VQDuplex: 'Sends nothing to the printer; the dialog only checks it against the paper type. ' +
+            'To print on both sides, use Two-Sided under General.',
+  VQCollate: 'Sends nothing to the printer. To collate copies, use Collate Copies under ' +
+             'General.',
 };
 
 const genericReason = 'Not available with the current settings';

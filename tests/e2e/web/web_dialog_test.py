@@ -5,6 +5,7 @@ npm, installed by the test's fixture) judges the page's accessibility.
 
 Usage: web_dialog_test.py VQDIALOG JOB SCREENSHOT_DIR AXE_SCRIPT
 """
+import base64
 import http.client
 import json
 import os
@@ -254,6 +255,16 @@ class PageTest(unittest.TestCase):
         ActionChains(self.driver).send_keys(*keys).perform()
         self.settle()
 
+    def screenshot(self, name):
+        """The whole page, below the window's fold too."""
+        height = self.driver.execute_script("return document.documentElement.scrollHeight;")
+        width = self.driver.execute_script("return document.documentElement.clientWidth;")
+        shot = self.driver.execute_cdp_cmd("Page.captureScreenshot", {
+            "captureBeyondViewport": True,
+            "clip": {"x": 0, "y": 0, "width": width, "height": height, "scale": 1}})
+        with open(os.path.join(SCREENSHOTS, name), "wb") as png:
+            png.write(base64.b64decode(shot["data"]))
+
     def print_and_wait(self, click=True):
         if click:
             self.css("#print").click()
@@ -269,8 +280,7 @@ class PageTest(unittest.TestCase):
             for title in PANES:
                 with self.subTest(size=size, pane=title):
                     self.tab(title)
-                    self.driver.save_screenshot(os.path.join(
-                        SCREENSHOTS, "%s-%s.png" % (title.replace(" ", "-"), size)))
+                    self.screenshot("%s-%s.png" % (title.replace(" ", "-"), size))
                     geometry = self.driver.execute_script(GEOMETRY)
                     self.assertEqual(geometry["overlaps"], [])
                     self.assertEqual(geometry["clipped"], [])
