@@ -419,8 +419,9 @@ class PageTest(unittest.TestCase):
         self.assertIn("@PJL SET HOLDKEY2 = ", header)
         self.assertIn('@PJL SET VQUSERNAME = "Hana"', header)
 
-    def test_cancel_then_reload(self):
-        self.css("#cancel").click()
+    def test_escape_cancels_then_reload(self):
+        self.css('[data-pane="Paper Setup"]').click()
+        self.keys(Keys.ESCAPE)  # no alert open: Escape presses Cancel
         self.wait.until(EC.visibility_of_element_located((By.ID, "outcome")))
         self.assertIn("cancelled", self.css("#outcome").text)
         # A reload while the ended dialog is still served explains the end.
