@@ -28,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string body(reinterpret_cast<const char*>(data), size);
   const vq::host::web::Json action = vq::host::web::Json::parse(body, nullptr, false);
   if (action.is_discarded()) return 0;
-  const vq::host::web::ActionResult result = vq::host::web::ApplyAction(Dialog(), action);
+  static vq::host::web::PageSettings page{true, 1};
+  const vq::host::web::ActionResult result = vq::host::web::ApplyAction(Dialog(), action, &page);
   if (result.status != 200 && result.status != 400) std::abort();
   if (result.status == 400 && result.refusal.empty()) std::abort();  // a 400 says why
   const std::string state = vq::host::web::DialogState(Dialog()).dump(

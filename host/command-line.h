@@ -52,6 +52,7 @@ struct DialogOptions {
   std::string dialogQueue;
   std::string queue;                  // submit, serve: --queue NAME; save-defaults: NAME[/INSTANCE]
   int port = 0;                       // serve: --port (0: a free port)
+  int copies = 1;                     // serve: the copies the page set for a queue's job
   bool open = false;                  // serve: --open
   std::optional<std::string> server;  // submit, serve, save-defaults: --server HOST:PORT
   bool system = false;                // save-defaults: --system, the system-wide defaults

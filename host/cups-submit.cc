@@ -101,6 +101,8 @@ int SubmitJob(const QueueJob& job, std::string* error) {
   for (int i = 0; i < count; ++i) {
     ippAddString(create.get(), IPP_TAG_JOB, IPP_TAG_TEXT, parsed[i].name, nullptr, parsed[i].value);
   }
+  if (job.copies > 1)
+    ippAddInteger(create.get(), IPP_TAG_JOB, IPP_TAG_INTEGER, "copies", job.copies);
   const UniqueIpp created(cupsDoRequest(http.get(), create.release(), resource));
   const int jobId =
       created ? ippGetInteger(ippFindAttribute(created.get(), "job-id", IPP_TAG_INTEGER), 0) : 0;

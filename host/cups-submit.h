@@ -12,6 +12,7 @@ struct QueueJob {
   std::string title;    // the job's name
   std::string options;  // the job options string, as the options command prints it
   std::string jobFile;  // the document
+  int copies = 1;       // sent as the job's copies attribute when more than one
 };
 
 // Submits the job and returns its id (greater than 0), or 0 with a message when the job file

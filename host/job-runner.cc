@@ -43,6 +43,7 @@ bool RunJob(const DialogOptions& options, const JobPaths& paths, const std::stri
   job.title = title;
   job.options = jobOptions;
   job.jobFile = options.jobFile;
+  job.copies = options.copies;
   const int jobId = SubmitJob(job, error);
   if (jobId <= 0) return false;
   *outcome = std::to_string(jobId);

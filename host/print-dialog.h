@@ -78,6 +78,11 @@ class PrintDialog {
   void SwitchTo(DialogPane* pane);
   // Closes the shown pane and synchronises every pane to the ticket.
   void SyncAll();
+  // Changes the standard settings after Open, as the dialog's own panes do: those the changes
+  // hold (paper, collate, duplex, source; an empty source is automatic) replace the current
+  // ones, the rest stay, and the shown pane refreshes. False with a message naming what the
+  // PPD lacks; nothing changes then.
+  bool ChangeStandardSettings(const DialogOptions& changes, std::string* error);
   // Presses Print; true when printing goes ahead.
   bool PressPrint();
 

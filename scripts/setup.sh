@@ -25,8 +25,9 @@ packages=(
   cups-daemon cups-client cups-core-drivers cups-ppdc
   # PPDs of other printers, test data for the compiled-PPD library
   hp-ppd
-  # the web dialog's browser tests: a headless browser driven through WebDriver
-  chromium chromium-driver python3-selenium
+  # the web dialog's browser tests: a headless browser driven through WebDriver, and node
+  # for npm, which installs axe-core (the accessibility checker) from the npm registry
+  chromium chromium-driver python3-selenium nodejs
   # Unicode's own normalisation test vectors, the oracle of the string layer's NFC tests
   unicode-data
 )
@@ -37,6 +38,8 @@ for p in "${packages[@]}"; do
     missing+=("$p")
   fi
 done
+# npm: Debian's own package, unless the nodejs installed already brings it.
+command -v npm >/dev/null || missing+=(npm)
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 SUDO=""

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "credentials/cf-envelope.h"
+#include "pane-framework/constraints.h"
 #include "pane-framework/framework.h"
 #include "platform/cf/cf-bundle.h"
 #include "platform/cf/cf-string.h"
@@ -41,6 +42,42 @@ SInt16 DefaultValueOf(const _MyContextBlock* context, ControlRef control) {
     if (row.control == control && row.defCtrlValue > 0) return row.defCtrlValue;
   }
   return 1;
+}
+
+// The control-table row that records the PPD-bound control's choice, or null.
+_PDECTRLTBL* RowOf(_MyContextBlock* context, ControlRef control) {
+  for (SInt32 i = 0; control && i < context->ctrlCount; ++i) {
+    if (context->ctrlTable[i].control == control) return &context->ctrlTable[i];
+  }
+  return nullptr;
+}
+
+// Ticking secure print sets the print mode to Hold (MyEnableControls), so a constraint that
+// forbids secure print only beside another print mode must not grey the box out: the user
+// would have to find Hold first. The box is judged again as it will stand, with the print mode
+// at Hold; whatever else forbids it (a printer without its hard disk) still does. The
+// constraints keep their purpose: secure print on leaves the print mode no other choice.
+void AllowSecurePrintFromAnyMode(_MyContextBlock* context) {
+  _MyCustomContextBlock& c = *context->custom;
+  if (!c.securePrintCheck || MyIsChecked(c.securePrintCheck) ||
+      IsControlEnabled(c.securePrintCheck) || context->constraints == nullptr) {
+    return;
+  }
+  _PDECTRLTBL* box = RowOf(context, c.securePrintCheck);
+  _PDECTRLTBL* mode = RowOf(context, c.printModePopup);
+  if (!box || !mode || mode->optionCount < kPrintModeHold) return;
+  const UInt16 current = mode->curOptionIndex;
+  mode->curOptionIndex = mode->optionIndex[kPrintModeHold - 1];
+  Enable(box->control);
+  Enable(box->labelControl);
+  _MyApplyFixedConstraints(box);
+  for (SInt32 s = 0; s < context->otherCtrlCount; ++s) {
+    Common_SetControlConstraint(context, context->constraints, box, &context->otherCtrlTable[s]);
+  }
+  for (SInt32 s = 0; s < context->ctrlCount; ++s) {
+    Common_SetControlConstraint(context, context->constraints, box, &context->ctrlTable[s]);
+  }
+  mode->curOptionIndex = current;
 }
 
 // Moves the control and every control it encloses: bounds are window coordinates, so the
@@ -103,6 +140,14 @@ OSStatus MyCommonEventHandler(EventHandlerCallRef /*call*/, EventRef event, void
     if (GetEventParameter(event, kEventParamDirectObject, typeControlRef, nullptr, sizeof control,
                           nullptr, &control) == noErr &&
         control) {
+      // Secure print ticked: the print mode goes to Hold first, so that the refresh sees the
+      // pair the constraints allow.
+      _MyCustomContextBlock* custom = context->custom;
+      if (custom && control == custom->securePrintCheck && MyIsChecked(control) &&
+          custom->printModePopup) {
+        SetControlValue(custom->printModePopup, kPrintModeHold);
+        MyRecordChoice(context, custom->printModePopup);
+      }
       MyRecordChoice(context, control);
     }
     MyUpdateControls(context, VQUpdateUserChange);
@@ -235,6 +280,7 @@ void MyEnableControls(_MyContextBlock* context) {
 
 OSStatus MyUpdateControls(_MyContextBlock* context, VQUpdateFlag flag) {
   const OSStatus status = Common_UpdateControls(context, flag);
+  if (context && context->custom) AllowSecurePrintFromAnyMode(context);
   MyEnableControls(context);
   return status;
 }

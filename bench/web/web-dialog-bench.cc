@@ -29,7 +29,7 @@ void BM_ChoiceRoundTrip(benchmark::State& state) {
   std::string address;
   vq::host::web::ServeOptions serve;
   serve.pageDir = VQ_BENCH_PAGE;
-  serve.finish = [](std::string* outcome) {
+  serve.finish = [](int, std::string* outcome) {
     *outcome = "not printed";
     return false;
   };

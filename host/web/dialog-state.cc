@@ -50,13 +50,16 @@ void DescribeChoice(const PpdLookup& ppd, ControlRef control, Json* out) {
   }
 }
 
-void DescribeControls(PrintDialog* dialog, ControlRef container, const Rect& origin,
-                      Json* controls) {
+// Describes the shown controls inside container; each names its enclosing group by the group's
+// page id (or, for a group without one, its bounds), null at the pane's level.
+void DescribeControls(PrintDialog* dialog, ControlRef container, const Json& parent,
+                      const Rect& origin, Json* controls) {
   for (ControlRef control : SubControls(container)) {
     if (!IsShown(control)) continue;
     Json entry;
     entry["id"] = PageID(control);
     entry["bounds"] = Bounds(control, origin);
+    entry["parent"] = parent;
     entry["enabled"] = IsControlEnabled(control) != 0;
     entry["title"] = ControlText(control);
     switch (KindOf(control)) {
@@ -95,12 +98,50 @@ void DescribeControls(PrintDialog* dialog, ControlRef container, const Rect& ori
       default:
         continue;
     }
+    const bool group = KindOf(control) == ShownKind::kGroup;
+    const Json self = entry["id"] != "" ? entry["id"] : entry["bounds"];
     controls->push_back(std::move(entry));
-    if (KindOf(control) == ShownKind::kGroup) DescribeControls(dialog, control, origin, controls);
+    if (group) DescribeControls(dialog, control, self, origin, controls);
+  }
+}
+
+// Collects the choice texts of the PPD-bound controls inside container.
+void CollectChoices(PrintDialog* dialog, ControlRef container, Json* out) {
+  for (ControlRef control : SubControls(container)) {
+    const ShownKind kind = KindOf(control);
+    if (kind == ShownKind::kGroup) CollectChoices(dialog, control, out);
+    if (kind != ShownKind::kPopup && kind != ShownKind::kCheckBox) continue;
+    const auto main = static_cast<SInt16>(GetControlReference(control) & 0xFFFF);
+    const std::vector<PpdChoice> choices = dialog->ppd().Choices(main);
+    const SInt16 value = GetControlValue(control);
+    const long position = kind == ShownKind::kPopup ? value - 1 : value;
+    (*out)[dialog->ppd().MainKeyword(main)] =
+        position >= 0 && position < static_cast<long>(choices.size())
+            ? choices[static_cast<std::size_t>(position)].displayName
+            : std::string();
   }
 }
 
 }  // namespace
+
+Json ChoiceTexts(PrintDialog* dialog) {
+  Json texts = Json::object();
+  for (const auto& pane : dialog->panes()) {
+    if (pane->initStatus == 0 && pane->userPane) CollectChoices(dialog, pane->userPane, &texts);
+  }
+  return texts;
+}
+
+Json ChangedChoices(const Json& before, const Json& after, const std::string& chosen) {
+  Json changed = Json::array();
+  for (const auto& [keyword, text] : after.items()) {
+    if (keyword == chosen) continue;
+    auto was = before.find(keyword);
+    if (was != before.end() && *was != text)
+      changed.push_back({{"keyword", keyword}, {"text", text}});
+  }
+  return changed;
+}
 
 std::string PageID(ControlRef control) {
   const ControlID id = IDOf(control);
@@ -123,7 +164,7 @@ Json DialogState(PrintDialog* dialog) {
       // Controls are read whether the pane is shown or not: hidden only with their pane.
       const bool shown = IsShown(pane->userPane);
       if (!shown) SetControlVisibility(pane->userPane, true, false);
-      DescribeControls(dialog, pane->userPane, origin, &controls);
+      DescribeControls(dialog, pane->userPane, Json(nullptr), origin, &controls);
       if (!shown) SetControlVisibility(pane->userPane, false, false);
     }
     entry["controls"] = std::move(controls);

@@ -20,6 +20,7 @@ int Serve(PrintDialog& dialog, const DialogOptions& options, const JobPaths& pat
   web::ServeOptions serve;
   serve.port = options.port;
   serve.pageDir = defaults.web;
+  serve.offerCopies = options.output.empty();
   std::string opened;
   serve.listening = [&](const std::string& address) {
     std::printf("%s\n", address.c_str());
@@ -29,7 +30,7 @@ int Serve(PrintDialog& dialog, const DialogOptions& options, const JobPaths& pat
       std::fprintf(stderr, "vqdialog: %s\n", error.c_str());
     }
   };
-  serve.finish = [&](std::string* outcome) {
+  serve.finish = [&](int copies, std::string* outcome) {
     std::string error;
     if (!options.saveSettings.empty() &&
         !SaveSettings(options.saveSettings, dialog.PrintSettingsDict(), &error)) {
@@ -38,11 +39,14 @@ int Serve(PrintDialog& dialog, const DialogOptions& options, const JobPaths& pat
     }
     const std::string jobOptions = ReportedJobOptionsText(dialog, JobTitle(options));
     std::string done;
-    if (!RunJob(options, paths, jobOptions, &done, &error)) {
+    DialogOptions job = options;
+    job.copies = copies;
+    if (!RunJob(job, paths, jobOptions, &done, &error)) {
       *outcome = error;
       return false;
     }
-    *outcome = options.output.empty() ? "submitted as job " + done : "printed into " + done;
+    *outcome = options.output.empty() ? "submitted to " + options.queue + " as job " + done
+                                      : "printed into " + done;
     return true;
   };
   bool printed = false;

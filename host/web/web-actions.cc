@@ -1,13 +1,16 @@
-// The page's actions: showing a pane, choosing, ticking, choosing a radio item, focusing a
-// field, keys, pastes, Print and Cancel.
+// The page's actions: showing a pane, choosing, ticking, choosing a radio item, the general
+// settings, focusing a field, keys, pastes, Print and Cancel.
 #include "host/web/web-actions.h"
 
 #include <cstdlib>
 #include <map>
+#include <utility>
 
 #include "host/control-walk.h"
 #include "host/security-fields.h"
+#include "host/web/general-settings.h"
 #include "platform/toolkit/toolkit.h"
+#include "platform/toolkit/user-system.h"
 
 namespace vq::host::web {
 namespace {
@@ -80,6 +83,14 @@ OSStatus Focus(PrintDialog* dialog, ControlRef field) {
   return vq::toolkit::FocusField(field);
 }
 
+// What a field shows and where its selection is: a typed key or paste that changes neither
+// was refused.
+std::pair<std::string, std::pair<SInt16, SInt16>> FieldLook(ControlRef field) {
+  ControlEditTextSelectionRec selection{0, 0};
+  GetControlData(field, 0, kControlEditTextSelectionTag, sizeof selection, &selection, nullptr);
+  return {ControlText(field), {selection.selStart, selection.selEnd}};
+}
+
 std::string Why(OSStatus status) {
   if (status == errControlHiddenOrDisabled || status == errCouldntSetFocus) {
     return "not available: the control is disabled";
@@ -89,7 +100,7 @@ std::string Why(OSStatus status) {
 
 }  // namespace
 
-ActionResult ApplyAction(PrintDialog* dialog, const Json& action) {
+ActionResult ApplyAction(PrintDialog* dialog, const Json& action, PageSettings* page) {
   std::string kind;
   if (!action.is_object() || !StringMember(action, "action", &kind)) {
     return Malformed("an action is an object with an \"action\" member");
@@ -126,6 +137,11 @@ ActionResult ApplyAction(PrintDialog* dialog, const Json& action) {
     if (!dialog->Choose({keyword, choice}, &error)) return Refused(error);
     return ActionResult{};
   }
+  if (kind == "leave") {
+    dialog->LeaveFields();
+    return ActionResult{};
+  }
+  if (kind == "setting") return ChangeGeneralSetting(dialog, action, page);
   if (kind == "radio") {
     std::string id;
     auto item = action.find("item");
@@ -162,6 +178,9 @@ ActionResult ApplyAction(PrintDialog* dialog, const Json& action) {
     if (!field) return Refused("no field " + name);
     OSStatus status = Focus(dialog, field);
     if (status != noErr) return Refused(Why(status));
+    vq::toolkit::ClearBeeps();
+    const auto before = FieldLook(field);
+    bool typed = kind == "paste";  // text that should have changed the field
     if (kind == "key") {
       if (const UInt8 named = NamedKey(key)) {
         status = vq::toolkit::PressKey(dialog->window(), named, shift ? UInt32{shiftKey} : 0);
@@ -169,13 +188,20 @@ ActionResult ApplyAction(PrintDialog* dialog, const Json& action) {
         // One character (UTF-8) as the keyboard types it; the toolkit refuses invalid text.
         status = vq::toolkit::TypeText(dialog->window(), key);
         if (status == paramErr) return Malformed("key is not UTF-8 text");
+        typed = true;
       }
     } else if (kind == "paste") {
       status = vq::toolkit::PutTextOnClipboard(text);
       if (status == paramErr) return Malformed("the pasted text is not UTF-8");
       if (status == noErr) status = vq::toolkit::PressKey(dialog->window(), 'v', cmdKey);
     }
-    return status == noErr ? ActionResult{} : Refused(Why(status));
+    if (status != noErr) return Refused(Why(status));
+    // The field's key filter or length check beeps at what it refuses; the page shows why.
+    if (!vq::toolkit::Beeps().empty() || (typed && FieldLook(field) == before)) {
+      return Refused(kind == "paste" ? "the field did not take all of the text"
+                                     : "the field did not take the key");
+    }
+    return ActionResult{};
   }
   return Malformed("unknown action \"" + kind + "\"");
 }

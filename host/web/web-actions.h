@@ -16,8 +16,15 @@ struct ActionResult {
   bool cancel = false;  // the page pressed Cancel
 };
 
-// Applies the action to the dialog. Malformed actions (not an object, an unknown action, a
-// missing or mistyped member) change nothing and answer 400 with the reason in refusal.
-ActionResult ApplyAction(PrintDialog* dialog, const Json& action);
+// What the page sets beside the dialog's own settings.
+struct PageSettings {
+  bool offerCopies = false;  // the job goes to a queue, which prints the copies
+  int copies = 1;
+};
+
+// Applies the action to the dialog (a general setting's change to page's copies). Malformed
+// actions (not an object, an unknown action, a missing or mistyped member) change nothing and
+// answer 400 with the reason in refusal.
+ActionResult ApplyAction(PrintDialog* dialog, const Json& action, PageSettings* page);
 
 }  // namespace vq::host::web

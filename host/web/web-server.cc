@@ -6,6 +6,7 @@
 #include <httplib.h>
 
 #include <charconv>
+#include <chrono>
 #include <cstdint>
 #include <fstream>
 #include <mutex>
@@ -13,6 +14,7 @@
 #include <thread>
 
 #include "host/web/dialog-state.h"
+#include "host/web/general-settings.h"
 #include "host/web/guarded-server.h"
 #include "host/web/request-guard.h"
 #include "host/web/web-actions.h"
@@ -82,6 +84,9 @@ bool Serve(PrintDialog* dialog, const ServeOptions& options, bool* printed, std:
   std::string outcome;
   bool outcomeOk = false;
   std::thread stopper;
+  PageSettings pageSettings;
+  pageSettings.offerCopies = options.offerCopies;
+  Json changed = Json::array();  // what the last action changed besides its own choice
 
   server.set_pre_routing_handler([&](const httplib::Request& request, httplib::Response& response) {
     const bool hasOrigin = request.has_header("Origin");
@@ -117,8 +122,11 @@ bool Serve(PrintDialog* dialog, const ServeOptions& options, bool* printed, std:
 
   auto answer = [&](httplib::Response& response, const ActionResult& result) {
     Json state = DialogState(dialog);
+    state["general"] = GeneralSettings(*dialog, pageSettings);
     state["refusal"] = result.refusal.empty() ? Json(nullptr) : Json(result.refusal);
     state["alerts"] = dialog->Alerts();
+    state["changed"] = state["alerts"].empty() ? Json::array() : changed;
+    changed = Json::array();
     vq::toolkit::ClearAlertLog();
     state["done"] = done;
     state["outcome"] = done ? Json{{"ok", outcomeOk}, {"text", outcome}} : Json(nullptr);
@@ -139,7 +147,8 @@ bool Serve(PrintDialog* dialog, const ServeOptions& options, bool* printed, std:
       SendJson(response, 400, Json{{"error", "the request is not JSON"}});
       return;
     }
-    ActionResult result = ApplyAction(dialog, action);
+    const Json before = ChoiceTexts(dialog);
+    ActionResult result = ApplyAction(dialog, action, &pageSettings);
     if (result.status == 400) {
       SendJson(response, 400, Json{{"error", result.refusal}});
       return;
@@ -150,7 +159,7 @@ bool Serve(PrintDialog* dialog, const ServeOptions& options, bool* printed, std:
         result.refusal = "a pane stopped printing";
       } else {
         dialog->SyncAll();
-        outcomeOk = options.finish(&outcome);
+        outcomeOk = options.finish(pageSettings.copies, &outcome);
         done = true;
         *printed = outcomeOk;
       }
@@ -158,8 +167,19 @@ bool Serve(PrintDialog* dialog, const ServeOptions& options, bool* printed, std:
       outcome = "cancelled";
       done = true;
     }
+    if (!done) {
+      const std::string chosen =
+          action.value("action", "") == "choose" ? action.value("keyword", "") : "";
+      changed = ChangedChoices(before, ChoiceTexts(dialog), chosen);
+    }
     answer(response, result);
-    if (done && !stopper.joinable()) stopper = std::thread([&server] { server.stop(); });
+    if (done && !stopper.joinable()) {
+      // The ended dialog stays served a while: a reload shows its outcome.
+      stopper = std::thread([&server, linger = options.lingerSeconds] {
+        std::this_thread::sleep_for(std::chrono::seconds(linger));
+        server.stop();
+      });
+    }
   });
   // Nothing the dialog's code does throws; should the library's parsing, the answer is a 500.
   server.set_exception_handler(

@@ -14,11 +14,15 @@
 namespace vq::host::web {
 
 struct ServeOptions {
-  int port = 0;         // 0: a free port
-  std::string pageDir;  // the folder of index.html, app.js and style.css
-  // Called once the dialog pressed Print successfully: stores the settings and runs the job.
-  // True with the outcome's text, or false with the reason.
-  std::function<bool(std::string* outcome)> finish;
+  int port = 0;              // 0: a free port
+  std::string pageDir;       // the folder of index.html, app.js and style.css
+  bool offerCopies = false;  // the page sets copies: the job goes to a queue
+  // How long the page stays served after Print or Cancel, so that a reload shows how the
+  // dialog ended rather than an unreachable page.
+  int lingerSeconds = 15;
+  // Called once the dialog pressed Print successfully: stores the settings and runs the job
+  // with the copies the page set. True with the outcome's text, or false with the reason.
+  std::function<bool(int copies, std::string* outcome)> finish;
   // Called with the page's address once the server listens.
   std::function<void(const std::string& address)> listening;
 };

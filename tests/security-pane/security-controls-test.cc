@@ -40,6 +40,22 @@ TEST_F(SecurityPaneTest, SecurePrintHoldsTheJobAndKeepsTheHoldLocationEnabled) {
   EXPECT_FALSE(IsControlEnabled(c().jobKeyField));
 }
 
+TEST_F(SecurityPaneTest, SecurePrintIsOneClickFromEveryPrintMode) {
+  for (const SInt16 mode : {SInt16{1}, SInt16{2}, SInt16{4}}) {
+    ChooseMode(mode);
+    ASSERT_TRUE(IsControlEnabled(c().securePrintCheck)) << mode;
+    Tick(c().securePrintCheck);
+    EXPECT_EQ(GetControlValue(c().securePrintCheck), 1) << mode;
+    EXPECT_EQ(GetControlValue(c().printModePopup), 3) << mode;
+    EXPECT_TRUE(IsControlEnabled(c().jobKeyField)) << mode;
+    // The constraints still leave secure print no other print mode.
+    for (const MenuItemIndex other : {MenuItemIndex{1}, MenuItemIndex{2}, MenuItemIndex{4}}) {
+      EXPECT_FALSE(IsMenuItemEnabled(GetControlPopupMenuHandle(c().printModePopup), other));
+    }
+    Tick(c().securePrintCheck);
+  }
+}
+
 TEST_F(SecurityPaneTest, OnlyHeldPrintModesOfferAHoldLocation) {
   const struct {
     SInt16 mode;

@@ -224,6 +224,21 @@ INSTANTIATE_TEST_SUITE_P(
                                 false}),
     [](const auto& param_info) { return param_info.param.name; });
 
+// Secure print is one step from any print mode: ticking it holds the job. A printer without
+// the hard disk that holding needs still refuses it.
+TEST_F(SecurityProgram, SecurePrintFromAnyPrintModeHoldsTheJob) {
+  for (const char* mode : {"Normal", "Spool", "HoldPrint"}) {
+    const std::string stream = Print({"--choose", std::string("PrintModeT4410=") + mode, "--choose",
+                                      "VQSecurePrintT4410=True", "--type", "secureKey=4410"});
+    EXPECT_EQ(PjlLineValue(stream, "@PJL SET HOLD = "), "VQHOLD") << mode;
+    EXPECT_EQ(PjlLineValue(stream, "@PJL SET HOLDKEY2 = "), KeyLine("4410")) << mode;
+  }
+  const ProgramRun refused = Dialog(
+      {"--installed", "OptionHardDisk=False", "--choose", "VQSecurePrintT4410=True", "options"});
+  EXPECT_EQ(refused.exit_status, 1);
+  EXPECT_NE(refused.err.find("not available"), std::string::npos) << refused.err;
+}
+
 TEST_F(SecurityProgram, RomanOnlyFieldsRefuseJapaneseInput) {
   for (const char* field : {"sectionName", "sectionKey", "secureKey"}) {
     const std::string out = dir_ + "/out.prn";

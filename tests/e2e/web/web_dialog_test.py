@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """The web dialog (vqdialog serve) in a real browser: headless Chromium driven by Selenium
-through chromedriver, and the server's refusals seen by a plain HTTP client.
+through chromedriver, and the server's refusals seen by a plain HTTP client. axe-core (from
+npm, installed by the test's fixture) judges the page's accessibility.
 
-Usage: web_dialog_test.py VQDIALOG JOB SCREENSHOT_DIR
+Usage: web_dialog_test.py VQDIALOG JOB SCREENSHOT_DIR AXE_SCRIPT
 """
+import base64
 import http.client
 import json
 import os
@@ -17,13 +19,18 @@ import urllib.parse
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support import expected_conditions as EC
 from selenium.webdriver.support.ui import Select, WebDriverWait
 
-VQDIALOG, JOB, SCREENSHOTS = sys.argv[1:4]
-del sys.argv[1:4]
+VQDIALOG, JOB, SCREENSHOTS, AXE = sys.argv[1:5]
+del sys.argv[1:5]
 WAIT = 20  # seconds for the page to follow an action
+ENDED = 60  # seconds for the server to end: it keeps the ended page served for a while
+PANES = ("Paper Setup", "Finishing", "Image Layout", "Security")
+SIZES = {"desktop": (1280, 900), "phone": (390, 844)}
 
 
 class Server:
@@ -51,10 +58,14 @@ class Server:
     def action(self, action):
         return self.request("POST", "/api/action?token=" + self.token, json.dumps(action))
 
+    def header(self):
+        with open(self.output, "rb") as stream:
+            return stream.read(8192).decode("latin-1")
+
     def stop(self):
         if self.process.poll() is None:
             self.process.kill()
-        self.process.wait(timeout=WAIT)
+        self.process.wait(timeout=ENDED)
         self.process.stdout.close()
         self.process.stderr.close()
 
@@ -122,6 +133,51 @@ class GuardTest(unittest.TestCase):
         self.assertEqual(field["title"], "*****")
 
 
+# The page's geometry, measured in the browser: pairs of visible text boxes that intersect,
+# elements that stick out of their group, and the width scrolled sideways.
+GEOMETRY = r"""
+const texts = [];
+const walker = document.createTreeWalker(document.getElementById('dialog'),
+                                         NodeFilter.SHOW_TEXT);
+for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+  if (!node.textContent.trim()) continue;
+  const parent = node.parentElement;
+  if (!parent || parent.closest('option, select')) continue;
+  if (!parent.checkVisibility({ contentVisibilityAuto: true, visibilityProperty: true })) continue;
+  const range = document.createRange();
+  range.selectNodeContents(node);
+  for (const r of range.getClientRects()) {
+    if (r.width > 0 && r.height > 0) texts.push({ text: node.textContent.trim(), r });
+  }
+}
+const overlaps = [];
+for (let i = 0; i < texts.length; ++i) {
+  for (let j = i + 1; j < texts.length; ++j) {
+    const a = texts[i].r, b = texts[j].r;
+    const w = Math.min(a.right, b.right) - Math.max(a.left, b.left);
+    const h = Math.min(a.bottom, b.bottom) - Math.max(a.top, b.top);
+    if (w > 1 && h > 1) overlaps.push([texts[i].text, texts[j].text]);
+  }
+}
+const clipped = [];
+for (const group of document.querySelectorAll(
+         '#dialog fieldset, #dialog .pane:not([hidden]), #general, #dialog')) {
+  const g = group.getBoundingClientRect();
+  if (g.width === 0) continue;
+  for (const child of group.querySelectorAll('label, select, input, button, legend, span, small')) {
+    const c = child.getBoundingClientRect();
+    if (c.width === 0 || c.height === 0) continue;
+    if (c.left < g.left - 1 || c.right > g.right + 1 || c.top < g.top - 1 ||
+        c.bottom > g.bottom + 1) {
+      clipped.push((child.textContent || child.outerHTML).trim().slice(0, 60));
+    }
+  }
+}
+return { overlaps, clipped,
+         scroll: document.documentElement.scrollWidth - document.documentElement.clientWidth };
+"""
+
+
 class PageTest(unittest.TestCase):
     """The page as a user meets it."""
 
@@ -129,13 +185,19 @@ class PageTest(unittest.TestCase):
     def setUpClass(cls):
         cls.driver = browser()
         os.makedirs(SCREENSHOTS, exist_ok=True)
+        with open(AXE, encoding="utf-8") as script:
+            cls.axe = script.read()
 
     @classmethod
     def tearDownClass(cls):
         cls.driver.quit()
 
-    def setUp(self):
-        self.server = Server()
+    def setUp(self, *args):
+        self.open(*args)
+
+    def open(self, *args):
+        self.size("desktop")
+        self.server = Server(*args)
         self.driver.get(self.server.address)
         self.wait = WebDriverWait(self.driver, WAIT)
         self.wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, '[data-pane="Security"]')))
@@ -143,31 +205,38 @@ class PageTest(unittest.TestCase):
     def tearDown(self):
         self.server.stop()
 
-    def tab(self, title):
-        self.driver.find_element(By.CSS_SELECTOR, '[data-pane="%s"]' % title).click()
-        self.settle()
-        self.wait.until(lambda d: d.find_element(
-            By.CSS_SELECTOR, '[data-pane="%s"]' % title).get_attribute("aria-selected") == "true")
+    def size(self, name):
+        width, height = SIZES[name]
+        self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+            "width": width, "height": height, "deviceScaleFactor": 1,
+            "mobile": name == "phone"})
 
-    def choose(self, keyword, choice):
-        select = Select(self.driver.find_element(By.CSS_SELECTOR, 'select[data-keyword="%s"]'
-                                                 % keyword))
+    def css(self, selector):
+        return self.driver.find_element(By.CSS_SELECTOR, selector)
+
+    def tab(self, title):
+        self.css('[data-pane="%s"]' % title).click()
+        self.settle()
+        self.wait.until(lambda d: self.css('[data-pane="%s"]' % title)
+                        .get_attribute("aria-selected") == "true")
+
+    def choose(self, keyword, choice, hook="data-keyword"):
+        select = Select(self.css('select[%s="%s"]' % (hook, keyword)))
         select.select_by_value(choice)
         self.settle()
-        self.wait.until(lambda d: Select(d.find_element(
-            By.CSS_SELECTOR, 'select[data-keyword="%s"]' % keyword)).first_selected_option
-            .get_attribute("value") == choice)
+        self.wait.until(lambda d: Select(self.css('select[%s="%s"]' % (hook, keyword)))
+                        .first_selected_option.get_attribute("value") == choice)
 
     def tick(self, keyword):
-        box = self.driver.find_element(By.CSS_SELECTOR, 'input[data-keyword="%s"]' % keyword)
+        box = self.css('input[data-keyword="%s"]' % keyword)
         before = box.is_selected()
         box.click()
         self.settle()
-        self.wait.until(lambda d: d.find_element(
-            By.CSS_SELECTOR, 'input[data-keyword="%s"]' % keyword).is_selected() != before)
+        self.wait.until(lambda d: self.css('input[data-keyword="%s"]' % keyword)
+                        .is_selected() != before)
 
     def field(self, name):
-        return self.driver.find_element(By.CSS_SELECTOR, 'input[data-field="%s"]' % name)
+        return self.css('input[data-field="%s"]' % name)
 
     def type_into(self, name, text):
         field = self.field(name)
@@ -181,24 +250,149 @@ class PageTest(unittest.TestCase):
         self.driver.execute_async_script(
             "const done = arguments[arguments.length - 1]; queue.then(() => done(true));")
 
-    def test_panes_constraints_and_screenshots(self):
-        for title in ("Paper Setup", "Finishing", "Image Layout", "Security"):
-            self.tab(title)
-            self.driver.save_screenshot(os.path.join(SCREENSHOTS, title.replace(" ", "-") + ".png"))
+    def active(self):
+        return self.driver.switch_to.active_element
+
+    def keys(self, *keys):
+        ActionChains(self.driver).send_keys(*keys).perform()
+        self.settle()
+
+    def screenshot(self, name):
+        """The whole page, below the window's fold too."""
+        height = self.driver.execute_script("return document.documentElement.scrollHeight;")
+        width = self.driver.execute_script("return document.documentElement.clientWidth;")
+        shot = self.driver.execute_cdp_cmd("Page.captureScreenshot", {
+            "captureBeyondViewport": True,
+            "clip": {"x": 0, "y": 0, "width": width, "height": height, "scale": 1}})
+        with open(os.path.join(SCREENSHOTS, name), "wb") as png:
+            png.write(base64.b64decode(shot["data"]))
+
+    def print_and_wait(self, click=True):
+        if click:
+            self.css("#print").click()
+        self.wait.until(EC.visibility_of_element_located((By.ID, "outcome")))
+        self.assertIn("printed", self.css("#outcome").text)
+        self.assertEqual(self.server.process.wait(timeout=ENDED), 0)
+        return self.server.header()
+
+    def test_every_pane_at_both_sizes_is_laid_out_and_accessible(self):
+        self.driver.execute_script(self.axe)
+        for size in SIZES:
+            self.size(size)
+            for title in PANES:
+                with self.subTest(size=size, pane=title):
+                    self.tab(title)
+                    self.screenshot("%s-%s.png" % (title.replace(" ", "-"), size))
+                    geometry = self.driver.execute_script(GEOMETRY)
+                    self.assertEqual(geometry["overlaps"], [])
+                    self.assertEqual(geometry["clipped"], [])
+                    if size == "phone":
+                        self.assertLessEqual(geometry["scroll"], 0)
+                    found = self.driver.execute_async_script(
+                        "const done = arguments[arguments.length - 1];"
+                        "axe.run(document, {resultTypes: ['violations']})"
+                        ".then((r) => done(r.violations.filter((v) => ['critical', 'serious']"
+                        ".includes(v.impact)).map((v) => v.id + ': ' + v.nodes.map((n) =>"
+                        " n.target.join(' ')).slice(0, 5).join(', '))));")
+                    self.assertEqual(found, [])
+        # Check boxes carry no trailing colon; every form control has an accessible label.
+        for box in self.driver.find_elements(By.CSS_SELECTOR, "label.check"):
+            self.assertFalse(box.text.strip().endswith(":"), box.text)
+
+    def test_a_disabled_choice_says_why(self):
         self.tab("Paper Setup")
         self.choose("MediaType", "Transparency")
         self.tab("Finishing")
-        staple = self.driver.find_element(By.CSS_SELECTOR,
-                                          'select[data-keyword="Staple"] option[value="2Left"]')
-        self.assertEqual(staple.get_attribute("disabled"), "true")
+        option = self.css('select[data-keyword="Staple"] option[value="2Left"]')
+        self.assertEqual(option.get_attribute("disabled"), "true")
+        reason = option.get_attribute("title")
+        self.assertTrue(reason)
+        # The reason is also text that assistive technology reads with the pop-up.
+        select = self.css('select[data-keyword="Staple"]')
+        described = " ".join(self.css("#" + part).text
+                             for part in select.get_attribute("aria-describedby").split())
+        self.assertIn(reason, described)
         # A disabled choice sent anyway is refused with a message and changes nothing.
         self.driver.execute_script(
             "send({action: 'choose', keyword: 'Staple', choice: '2Left'});")
         self.settle()
-        self.assertIn("not available", self.driver.find_element(By.ID, "refusal").text)
-        self.assertNotEqual(Select(self.driver.find_element(
-            By.CSS_SELECTOR, 'select[data-keyword="Staple"]')).first_selected_option
-            .get_attribute("value"), "2Left")
+        self.assertIn("not available", self.css("#refusal").text)
+        self.assertNotEqual(Select(select).first_selected_option.get_attribute("value"), "2Left")
+
+    def test_secure_print_in_one_click_and_the_keyboard_path_to_print(self):
+        self.tab("Security")
+        mode = Select(self.css('select[data-keyword="PrintModeT4410"]'))
+        self.assertEqual(mode.first_selected_option.get_attribute("value"), "Normal")
+        self.tick("VQSecurePrintT4410")
+        self.assertEqual(Select(self.css('select[data-keyword="PrintModeT4410"]'))
+                         .first_selected_option.get_attribute("value"), "Hold")
+        # Print with the key empty: the alert takes the focus; Escape closes it and the focus
+        # goes back to Print.
+        self.css("#print").click()
+        self.settle()
+        self.wait.until(EC.visibility_of_element_located((By.ID, "alerts")))
+        self.assertEqual(self.css("#alerts .message").get_attribute("role"), "alertdialog")
+        self.assertEqual(self.active(), self.css("#alerts button"))
+        self.keys(Keys.ESCAPE)
+        self.assertFalse(self.css("#alerts").is_displayed())
+        self.assertEqual(self.active().get_attribute("id"), "print")
+        # The field says what it takes, and why a key is refused.
+        limit = self.css("#" + self.field("secureKey").get_attribute("id") + "-limit").text
+        self.assertIn("8 characters", limit)
+        self.type_into("secureKey", "12345678")
+        self.settle()
+        self.keys("9")
+        error = self.css("#" + self.field("secureKey").get_attribute("id") + "-error")
+        self.wait.until(lambda d: "Not taken" in error.text)
+        # Tab past the last field gives the focus to the page, whose Enter presses Print.
+        self.keys(Keys.TAB)
+        self.assertIsNone(self.active().get_attribute("data-field"))
+        self.keys(Keys.ENTER)
+        header = self.print_and_wait(click=False)
+        self.assertIn("@PJL SET HOLD = VQHOLD", header)
+        self.assertIn("@PJL SET HOLDKEY2 = ", header)
+
+    def test_an_alert_says_what_else_it_changed(self):
+        self.tab("Security")
+        self.tick("VQSecurePrintT4410")
+        self.tab("Finishing")  # leaving the pane with the key empty switches secure print off
+        self.wait.until(EC.visibility_of_element_located((By.ID, "alerts")))
+        self.assertIn("Print Mode is now Normal", self.css("#alerts").text)
+
+    def test_text_without_key_events_reaches_the_job(self):
+        self.tab("Security")
+        self.tick("VQAuthenticationT4410")
+        self.css('input[type="radio"][value="2"]').click()
+        self.settle()
+        self.wait.until(lambda d: self.field("userName").is_enabled())
+        for name, text in (("userName", 'Ha"na'), ("userKey", "pw12")):
+            self.field(name).click()
+            self.settle()
+            # As a phone's keyboard or an input method delivers it: no key events at all.
+            self.driver.execute_cdp_cmd("Input.insertText", {"text": text})
+            self.settle()
+        self.wait.until(lambda d: self.field("userName").get_attribute("value") == "Hana")
+        self.assertEqual(self.field("userKey").get_attribute("value"), "****")
+        header = self.print_and_wait()
+        self.assertIn('@PJL SET VQUSERNAME = "Hana"', header)
+
+    def test_general_settings_reach_the_stream(self):
+        for name in ("paper", "source", "duplex", "collate"):
+            self.assertTrue(self.css('[data-setting="%s"]' % name).is_displayed(), name)
+        self.assertEqual(self.driver.find_elements(By.CSS_SELECTOR, '[data-setting="copies"]'),
+                         [])  # copies are the queue's, not a file's
+        self.choose("paper", "A3", hook="data-setting")
+        self.choose("duplex", "long", hook="data-setting")
+        self.choose("source", "Tray2", hook="data-setting")
+        self.css('[data-setting="collate"]').click()
+        self.settle()
+        # The dialog holds them as the command line's options would set them; the stream of a
+        # file has no PPD features (pstops writes those in a queue: the CUPS serve test).
+        general = self.driver.execute_script("return state.general;")
+        self.assertEqual([general[name]["value"] for name in ("paper", "duplex", "source",
+                                                               "collate")],
+                         ["A3", "long", "Tray2", False])
+        self.print_and_wait()
 
     def test_typed_keys_alert_then_print(self):
         self.tab("Security")
@@ -210,33 +404,33 @@ class PageTest(unittest.TestCase):
         self.assertEqual(key.get_attribute("type"), "password")
         self.assertEqual(key.get_attribute("value"), "*" * 8)  # é and the ninth byte dropped
         self.tick("VQAuthenticationT4410")
-        self.driver.find_element(By.CSS_SELECTOR, 'input[type="radio"][value="2"]').click()
+        self.css('input[type="radio"][value="2"]').click()
         self.settle()
         self.wait.until(lambda d: self.field("userName").is_enabled())
         # Print with the user name empty: the alert, and no output.
-        self.driver.find_element(By.ID, "print").click()
+        self.css("#print").click()
         self.wait.until(EC.visibility_of_element_located((By.ID, "alerts")))
-        self.assertIn("User Name", self.driver.find_element(By.ID, "alerts").text)
+        self.assertIn("User Name", self.css("#alerts").text)
         self.assertFalse(os.path.exists(self.server.output))
-        self.driver.find_element(By.CSS_SELECTOR, "#alerts button").click()
+        self.css("#alerts button").click()
         self.type_into("userName", 'Ha"na')
         self.settle()
         self.assertEqual(self.field("userName").get_attribute("value"), "Hana")
-        self.driver.find_element(By.ID, "print").click()
-        self.wait.until(EC.visibility_of_element_located((By.ID, "outcome")))
-        self.assertIn("printed", self.driver.find_element(By.ID, "outcome").text)
-        self.assertEqual(self.server.process.wait(timeout=WAIT), 0)
-        with open(self.server.output, "rb") as stream:
-            header = stream.read(4096).decode("latin-1")
+        header = self.print_and_wait()
         self.assertIn("@PJL SET HOLD = VQHOLD", header)
         self.assertIn("@PJL SET HOLDKEY2 = ", header)
         self.assertIn('@PJL SET VQUSERNAME = "Hana"', header)
 
-    def test_cancel(self):
-        self.driver.find_element(By.ID, "cancel").click()
+    def test_escape_cancels_then_reload(self):
+        self.css('[data-pane="Paper Setup"]').click()
+        self.keys(Keys.ESCAPE)  # no alert open: Escape presses Cancel
         self.wait.until(EC.visibility_of_element_located((By.ID, "outcome")))
-        self.assertIn("cancelled", self.driver.find_element(By.ID, "outcome").text)
-        self.assertEqual(self.server.process.wait(timeout=WAIT), 1)
+        self.assertIn("cancelled", self.css("#outcome").text)
+        # A reload while the ended dialog is still served explains the end.
+        self.driver.refresh()
+        self.wait.until(EC.visibility_of_element_located((By.ID, "outcome")))
+        self.assertIn("ended", self.css("#outcome").text)
+        self.assertEqual(self.server.process.wait(timeout=ENDED), 1)
         self.assertFalse(os.path.exists(self.server.output))
 
 
