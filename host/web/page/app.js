@@ -422,8 +422,12 @@ function updateEntry(entry, group) {
       });
       node.selectedIndex = json.value - 1;  // value 0: no item chosen
       const reasons = [...blocked].map(([why, items]) => items.join(', ') + ': ' + why + '.');
-      const note = !json.enabled ? unavailable(json.reason || genericReason)
-                 : reasons.length ? 'Unavailable choices. ' + reasons.join(' ') : '';
+      // A pop-up greyed out as a whole without a reason of its own says why its choices are.
+      const choicesNote = reasons.length ? 'Unavailable choices. ' + reasons.join(' ') : '';
+      const note = !json.enabled
+                       ? (json.reason || !choicesNote ? unavailable(json.reason || genericReason)
+                                                       : choicesNote)
+                       : choicesNote;
       setNote(entry.domId + '-note', note);
       node.title = !json.enabled ? note : '';
       break;
