@@ -7,12 +7,11 @@ packages=(
   # build
   cmake ninja-build g++ pkg-config time
   libcups2-dev libicu-dev libpugixml-dev
-  # the Printer Application: PAPPL, PAM for its administrators, pdftops for PDF jobs, ipptool
+  # the Printer Application: PAPPL, PAM for its administrators, ipptool; pdftops for the PDF
+  # jobs of the Printer Application and of vqdialog print
   libpappl-dev libpam0g-dev poppler-utils cups-ipp-utils
   # the web dialog: HTTP server and JSON
   libcpp-httplib-dev nlohmann-json3-dev
-  # vqdialog print: a PDF job is converted to PostScript with pdftops
-  poppler-utils
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libssl-dev python3-cryptography-vectors
