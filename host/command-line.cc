@@ -82,7 +82,7 @@ const char* UsageText() {
          "commands:\n"
          "  show                         the panes, their controls and summaries\n"
          "  options                      the CUPS job options of the print settings\n"
-         "  print JOB -o OUT [--user NAME]  run the job through VQFilter into OUT\n"
+         "  print JOB -o OUT [--user NAME]  print a PostScript or PDF job into OUT (owner-only)\n"
          "  submit JOB --queue NAME [--server HOST:PORT]\n"
          "                               submit the job to a CUPS queue; prints the job id\n"
          "  serve JOB (-o OUT | --queue NAME [--server HOST:PORT]) [--port N] [--open]\n"

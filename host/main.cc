@@ -1,7 +1,7 @@
 // vqdialog: plays the print dialog for the driver's pane plug-ins. It builds the session from
 // the PPD and the dialog's settings, loads and initialises the panes, makes the user's choices
-// as clicks, synchronises, presses Print, and shows the panes, prints the job options, runs
-// the job through VQFilter or submits it to a CUPS queue.
+// as clicks, synchronises, presses Print, and shows the panes, prints the job options, prints
+// the job through the filter's core or submits it to a CUPS queue.
 #include <cstdio>
 #include <string>
 #include <utility>
