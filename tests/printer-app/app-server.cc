@@ -16,6 +16,8 @@
 #include <sstream>
 #include <thread>
 
+#include "tests/support/loopback-port.h"
+
 extern char** environ;
 
 namespace vq::apptest {
@@ -25,21 +27,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr char kAppUser[] = "nobody";
-
-int FreePort() {
-  const int s = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof addr;
-  int port = 0;
-  if (bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
-      getsockname(s, reinterpret_cast<sockaddr*>(&addr), &length) == 0) {
-    port = ntohs(addr.sin_port);
-  }
-  close(s);
-  return port;
-}
 
 bool Answers(int port) {
   const int s = socket(AF_INET, SOCK_STREAM, 0);
@@ -129,7 +116,7 @@ testsupport::RunOptions AppServer::Options() const {
 bool AppServer::Start(const std::vector<std::pair<std::string, std::string>>& environment,
                       std::string& error) {
   environment_ = environment;
-  port_ = FreePort();
+  port_ = testsupport::FreeLoopbackPort();
   const std::vector<std::string> argv =
       AsAppUser({VQ_APP_PATH, "server", "-o", "listen-hostname=127.0.0.1", "-o",
                  "server-port=" + std::to_string(port_), "-o",

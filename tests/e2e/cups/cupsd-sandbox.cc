@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "tests/support/file-text.h"
+#include "tests/support/loopback-port.h"
 #include "tests/support/run-program.h"
 
 namespace vq::e2e {
@@ -30,24 +31,6 @@ using testsupport::ProgramRun;
 using testsupport::RunProgram;
 
 using namespace std::chrono_literals;
-
-// A port that nothing listens on now: the kernel's choice for a socket bound to port 0.
-int FreeLoopbackPort() {
-  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return 0;
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  address.sin_port = 0;
-  socklen_t length = sizeof address;
-  int port = 0;
-  if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-      getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
-    port = ntohs(address.sin_port);
-  }
-  close(fd);
-  return port;
-}
 
 }  // namespace
 
@@ -91,7 +74,7 @@ bool CupsdSandbox::Start(const std::filesystem::path& filter, const std::filesys
   for (int attempt = 0; attempt < 3; ++attempt) {
     std::error_code ignored;
     fs::remove(dir_ / "log" / "error_log", ignored);  // a new log for each try
-    port_ = FreeLoopbackPort();
+    port_ = testsupport::FreeLoopbackPort();
     if (port_ == 0) {
       error = "no free loopback port";
       return false;
