@@ -63,6 +63,13 @@ std::string AttrString(ipp_t* request, const char* name) {
   return value ? value : "";
 }
 
+// The IPP keyword of a sides value; anything but the two two-sided values prints one-sided.
+const char* SidesKeyword(pappl_sides_t sides) {
+  if (sides == PAPPL_SIDES_TWO_SIDED_LONG_EDGE) return "two-sided-long-edge";
+  if (sides == PAPPL_SIDES_TWO_SIDED_SHORT_EDGE) return "two-sided-short-edge";
+  return "one-sided";
+}
+
 }  // namespace
 
 IppChoices ChoicesFromPrintOptions(const pappl_pr_options_t& options, pappl_job_t* job) {
@@ -70,9 +77,7 @@ IppChoices ChoicesFromPrintOptions(const pappl_pr_options_t& options, pappl_job_
   c.media = options.media.size_name;
   c.source = options.media.source;
   c.type = options.media.type;
-  c.sides = options.sides == PAPPL_SIDES_TWO_SIDED_LONG_EDGE    ? "two-sided-long-edge"
-            : options.sides == PAPPL_SIDES_TWO_SIDED_SHORT_EDGE ? "two-sided-short-edge"
-                                                                : "one-sided";
+  c.sides = SidesKeyword(options.sides);
   c.output_bin = options.output_bin;
   // PAPPL settles colour mode and resolution for raster output; the PostScript printer decides
   // them itself from the PPD's choices, so only a job's explicit request counts.
@@ -113,9 +118,7 @@ IppChoices ChoicesFromRequest(pappl_printer_t* printer, ipp_t* request) {
   c.media = data.media_default.size_name;
   c.source = data.media_default.source;
   c.type = data.media_default.type;
-  c.sides = data.sides_default == PAPPL_SIDES_TWO_SIDED_LONG_EDGE    ? "two-sided-long-edge"
-            : data.sides_default == PAPPL_SIDES_TWO_SIDED_SHORT_EDGE ? "two-sided-short-edge"
-                                                                     : "one-sided";
+  c.sides = SidesKeyword(data.sides_default);
   if (data.num_bin > 0) c.output_bin = data.bin[data.bin_default];
   ipp_t* defaults = papplPrinterGetDriverAttributes(printer);
   for (int i = 0; i < data.num_vendor; ++i) {
