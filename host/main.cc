@@ -12,6 +12,7 @@
 #include "host/cups-submit.h"
 #include "host/default-paths.h"
 #include "host/filter-run.h"
+#include "host/handover.h"
 #include "host/help-table.h"
 #include "host/job-options.h"
 #include "host/job-runner.h"
@@ -160,6 +161,6 @@ int main(int argc, char** argv) {
     return 0;
   }
   int status = 0;
-  if (vq::host::HandOverServe(args, options, &status)) return status;
+  if (vq::host::HandOver(args, options, &status)) return status;
   return Run(options);
 }

@@ -4,10 +4,10 @@
 
 #include <cups/cups.h>
 
+#include "files/private-file.h"
 #include "filter/filter-job.h"
 #include "host/filter-run.h"
 #include "host/job-document.h"
-#include "host/private-file.h"
 
 namespace vq::host {
 namespace {
@@ -92,7 +92,7 @@ bool RunProgram(const PrintJob& job, int input, std::FILE* out, std::string* err
 bool PrintJobToFile(const PrintJob& job, std::string* error) {
   JobDocument document;
   if (!document.Open(job.jobFile, error)) return false;
-  PrivateFile output;
+  vq::files::PrivateFile output;
   if (!output.Open(job.output, error)) return false;
   const bool printed = job.filter.empty() ? RunCore(job, document.fd(), output.stream(), error)
                                           : RunProgram(job, document.fd(), output.stream(), error);

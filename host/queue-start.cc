@@ -11,9 +11,7 @@
 
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <memory>
-#include <system_error>
 
 #include "host/queue-address.h"
 #include "owners/cups-owners.h"
@@ -26,24 +24,6 @@ struct DestFree {
 };
 
 }  // namespace
-
-PrivateFolder::~PrivateFolder() {
-  if (path_.empty()) return;
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
-}
-
-bool PrivateFolder::Make(std::string* error) {
-  const char* tmp = std::getenv("TMPDIR");
-  std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/vqdialog-XXXXXX";
-  if (mkdtemp(pattern.data()) == nullptr) {
-    *error = "cannot make a private folder in " + pattern.substr(0, pattern.rfind('/')) + ": " +
-             std::strerror(errno);
-    return false;
-  }
-  path_ = pattern;
-  return true;
-}
 
 bool FetchQueueStart(const std::string& server, const std::string& queue, const std::string& folder,
                      QueueStart* start, std::string* error) {

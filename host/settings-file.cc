@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "host/private-file.h"
+#include "files/private-file.h"
 #include "platform/cf/cf.h"
 
 namespace vq::host {
@@ -58,7 +58,7 @@ bool SaveSettings(const std::string& path, CFDictionaryRef ppdDict, std::string*
   const std::string bytes(reinterpret_cast<const char*>(CFDataGetBytePtr(data.get())),
                           static_cast<std::size_t>(CFDataGetLength(data.get())));
   std::string reason;
-  if (!WritePrivateFile(path, bytes, &reason)) {
+  if (!vq::files::WritePrivateFile(path, bytes, &reason)) {
     *error = "settings file: " + reason;
     return false;
   }

@@ -2,6 +2,7 @@
 // cancels, then the job printed or submitted as the page's Print asks.
 #include <cstdio>
 
+#include "host/handover.h"
 #include "host/reported-options.h"
 #include "host/serve-command.h"
 #include "host/settings-file.h"
@@ -10,9 +11,9 @@
 
 namespace vq::host {
 
-bool HandOverServe(const std::vector<std::string>& /*args*/, const DialogOptions& /*options*/,
-                   int* /*status*/) {
-  return false;  // this program serves
+bool HandOver(const std::vector<std::string>& /*args*/, const DialogOptions& /*options*/,
+              int* /*status*/) {
+  return false;  // this program runs every command
 }
 
 int Serve(PrintDialog& dialog, const DialogOptions& options, const JobPaths& paths,

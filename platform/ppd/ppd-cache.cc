@@ -1,10 +1,15 @@
-// Keeps parsed PPDs by path, checked against the file's status on every look-up.
+// Keeps parsed PPDs by path, checked against the file's status on every look-up; a PPD not
+// in memory is read from its compiled copy on disk, or compiled with libcups and kept there.
 #include "platform/ppd/ppd-cache.h"
 
 #include <sys/stat.h>
 
 #include <map>
 #include <mutex>
+
+#include "platform/ppd/ppd-compile-internal.h"
+#include "platform/ppd/ppd-disk-cache.h"
+#include "platform/ppd/ppd-model-codec.h"
 
 namespace vq::ppd {
 
@@ -42,6 +47,32 @@ bool StampOf(const std::string& path, FileStamp& stamp) {
   return true;
 }
 
+std::shared_ptr<const Model> ModelFromBytes(std::string_view bytes) {
+  ModelParts parts;
+  return DecodeModelParts(bytes, &parts) ? Model::FromParts(std::move(parts)) : nullptr;
+}
+
+// The model of the PPD at path: from its compiled copy on disk when that was made from this
+// very file, otherwise compiled with libcups and kept on disk (when the file did not change
+// while it was compiled). The compiled copy holds only what the file says: the printer's
+// installed options are applied to each context when it is opened, from the ticket, exactly
+// as for a fresh compile, so a copy serves every printer that uses the PPD.
+std::shared_ptr<const Model> LoadModel(const std::string& path) {
+  DiskKey key;
+  const bool keyed = DiskKeyOf(path, &key);
+  if (keyed) {
+    if (std::optional<std::string> kept = ReadCompiledPPD(key)) {
+      if (std::shared_ptr<const Model> model = ModelFromBytes(*kept)) return model;
+    }
+  }
+  std::string bytes;
+  if (!CompileWithCups(path, &bytes)) return nullptr;
+  std::shared_ptr<const Model> model = ModelFromBytes(bytes);
+  DiskKey after;
+  if (model && keyed && DiskKeyOf(path, &after) && key == after) WriteCompiledPPD(key, bytes);
+  return model;
+}
+
 }  // namespace
 
 std::shared_ptr<const Model> GetCachedModel(const std::string& path) {
@@ -51,7 +82,7 @@ std::shared_ptr<const Model> GetCachedModel(const std::string& path) {
   auto found = cacheEntries.find(path);
   if (found != cacheEntries.end() && found->second.stamp == stamp) return found->second.model;
   ++parseCount;
-  std::shared_ptr<const Model> model = Model::Parse(path);
+  std::shared_ptr<const Model> model = LoadModel(path);
   if (!model) {
     if (found != cacheEntries.end()) cacheEntries.erase(found);
     return nullptr;

@@ -1,5 +1,6 @@
-// The cache of parsed PPDs: a file is parsed again only when its path, modification time,
-// size or identity has changed since the last parse.
+// The cache of parsed PPDs: a file is read again only when its path, modification time,
+// size or identity has changed since the last read. A read takes the compiled copy kept on
+// disk (ppd-disk-cache.h) when there is a good one, and compiles the PPD with libcups otherwise.
 #pragma once
 
 #include <memory>
@@ -14,7 +15,8 @@ namespace vq::ppd {
 // when the file cannot be read or parsed. Safe to call from several threads.
 std::shared_ptr<const Model> GetCachedModel(const std::string& path);
 
-// The number of parses done so far (a cache hit does none); for tests and benchmarks.
+// The number of reads done so far, compiles and loads of a compiled copy alike (a hit in
+// memory does none); for tests and benchmarks.
 VQ_API long CacheParseCount();
 
 // Drops every cached model; contexts that hold one keep it alive.

@@ -18,7 +18,7 @@ struct Choice {
   std::string keyword;  // the choice keyword, as in the PPD
   std::string text;     // display text, UTF-8 (libcups converts from *LanguageEncoding)
   std::string code;     // invocation code
-  int optionIndex = 0;  // unique across the PPD, from 1
+  int optionIndex = 0;  // unique across the PPD, from 1 (set by Model::FromParts)
 };
 
 enum class UIType : int16_t { kBoolean = 0, kPickOne = 1, kPickMany = 2, kNone = -1 };
@@ -38,6 +38,13 @@ struct Constraint {
   uint16_t main1, option1, main2, option2;  // option 0: written without a choice
 };
 
+// What a model is made of: the mains in index order and the constraints in file order. The
+// choices' option indexes are given by the model, in order across the mains.
+struct ModelParts {
+  std::vector<Main> mains;
+  std::vector<Constraint> constraints;
+};
+
 // Where an option index lives.
 struct OptionPlace {
   int main = 0;
@@ -46,8 +53,10 @@ struct OptionPlace {
 
 class Model {
  public:
-  // Parses the PPD with libcups and numbers it; nullptr when libcups cannot read it.
-  static std::shared_ptr<const Model> Parse(const std::string& path);
+  // The model made of parts; nullptr when they do not form one (a keyword twice, an option
+  // index out of turn, a default or a constraint naming a choice that is not there, more than
+  // kMaxIndex mains or options). Every part is checked: they may come from a cache file.
+  static std::shared_ptr<const Model> FromParts(ModelParts parts);
 
   // Main i (from 1); nullptr outside 1..MainCount().
   const Main* GetMain(int mainIndex) const;
@@ -69,8 +78,6 @@ class Model {
   std::vector<OptionPlace> places_;                    // places_[o - 1] is option index o
   std::vector<Constraint> constraints_;
   std::vector<Constraint> installable_constraints_;
-
-  friend class ModelBuilder;
 };
 
 }  // namespace vq::ppd

@@ -1,5 +1,5 @@
 // Owner-only files replaced whole: mkstemp in the final name's folder, then rename.
-#include "host/private-file.h"
+#include "files/private-file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
-namespace vq::host {
+namespace vq::files {
 
 PrivateFile::~PrivateFile() {
   Discard();
@@ -94,4 +94,4 @@ bool WritePrivateFile(const std::string& path, const std::string& bytes, std::st
   return file.Commit(error);
 }
 
-}  // namespace vq::host
+}  // namespace vq::files

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-namespace vq::host {
+namespace vq::files {
 
 class PrivateFile {
  public:
@@ -36,4 +36,4 @@ class PrivateFile {
 // Writes bytes to path through a PrivateFile. False with a message on failure.
 bool WritePrivateFile(const std::string& path, const std::string& bytes, std::string* error);
 
-}  // namespace vq::host
+}  // namespace vq::files
