@@ -3,20 +3,14 @@
 // a job of plain names starts without it.
 #include "filter/utf8-normalize.h"
 
-#include <dlfcn.h>
 #include <unicode/utypes.h>
-#include <unicode/uvernum.h>
 
 #include <vector>
 
+#include "icu/icu-library.h"
+
 namespace vqfilter {
 namespace {
-
-// The ICU this program was built against: its library and its entry points, whose names ICU's
-// headers turn into the library's version-suffixed ones (u_strFromUTF8 -> u_strFromUTF8_72).
-#define VQ_ICU_TEXT(x) #x
-#define VQ_ICU_SYMBOL(name) VQ_ICU_TEXT(name)
-constexpr const char* kIcuLibrary = "libicuuc.so." U_ICU_VERSION_SHORT;
 
 struct UNormalizer2;  // ICU's opaque normaliser
 
@@ -31,21 +25,13 @@ struct Icu {
   bool Loaded() const { return fromUtf8 && toUtf8 && nfcInstance && normalize; }
 };
 
-template <typename Function>
-void Find(void* library, const char* name, Function* function) {
-  *function = reinterpret_cast<Function>(dlsym(library, name));
-}
-
 const Icu& LoadIcu() {
   static const Icu icu = [] {
     Icu found;
-    // Kept loaded for the rest of the run.
-    void* library = dlopen(kIcuLibrary, RTLD_NOW | RTLD_LOCAL);
-    if (library == nullptr) return found;
-    Find(library, VQ_ICU_SYMBOL(u_strFromUTF8), &found.fromUtf8);
-    Find(library, VQ_ICU_SYMBOL(u_strToUTF8), &found.toUtf8);
-    Find(library, VQ_ICU_SYMBOL(unorm2_getNFCInstance), &found.nfcInstance);
-    Find(library, VQ_ICU_SYMBOL(unorm2_normalize), &found.normalize);
+    vq::icu::FindIcu(VQ_ICU_SYMBOL(u_strFromUTF8), &found.fromUtf8);
+    vq::icu::FindIcu(VQ_ICU_SYMBOL(u_strToUTF8), &found.toUtf8);
+    vq::icu::FindIcu(VQ_ICU_SYMBOL(unorm2_getNFCInstance), &found.nfcInstance);
+    vq::icu::FindIcu(VQ_ICU_SYMBOL(unorm2_normalize), &found.normalize);
     return found;
   }();
   return icu;

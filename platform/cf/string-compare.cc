@@ -1,28 +1,83 @@
-// Comparing, searching and normalising strings; case folding and normalisation use ICU.
-#include <unicode/normalizer2.h>
-#include <unicode/uchar.h>
-#include <unicode/unistr.h>
-#include <unicode/ustring.h>
-
+// Comparing, searching and normalising strings; case folding and normalisation of text that is
+// not plain ASCII use ICU (ASCII text is its own normal form and folds A-Z alone).
 #include "platform/cf/cf-string-object-internal.h"
+#include "platform/cf/icu-functions-internal.h"
 
+using vq::cf::Icu;
+using vq::cf::IcuFunctions;
 using vq::cf::TextOf;
 
 namespace {
 
+bool IsAscii(std::u16string_view text) {
+  for (char16_t unit : text)
+    if (unit >= 0x80) return false;
+  return true;
+}
+
+// The case folding of one UTF-16 unit on its own (simple folding, default mappings).
+char16_t FoldUnit(char16_t unit) {
+  if (unit < 0x80) return unit >= 'A' && unit <= 'Z' ? static_cast<char16_t>(unit + 32) : unit;
+  const IcuFunctions* icu = Icu();
+  return icu ? static_cast<char16_t>(icu->foldCase(unit, U_FOLD_CASE_DEFAULT)) : unit;
+}
+
+// Runs an ICU function that writes UTF-16 (capacity first, then again with the length it asked
+// for); false when it fails.
+template <typename Write>
+bool WriteUnits(std::u16string* out, size_t guess, Write write) {
+  UErrorCode status = U_ZERO_ERROR;
+  out->resize(guess);
+  int32_t length =
+      write(reinterpret_cast<UChar*>(out->data()), static_cast<int32_t>(out->size()), &status);
+  if (status == U_BUFFER_OVERFLOW_ERROR) {
+    out->resize(static_cast<size_t>(length));
+    status = U_ZERO_ERROR;
+    length =
+        write(reinterpret_cast<UChar*>(out->data()), static_cast<int32_t>(out->size()), &status);
+  }
+  if (U_FAILURE(status)) return false;
+  out->resize(static_cast<size_t>(length));
+  return true;
+}
+
+// text in the normal form of normalizer; false (text unchanged) when ICU fails.
+bool Normalize(const UNormalizer2* normalizer, std::u16string* text) {
+  const IcuFunctions* icu = Icu();
+  const std::u16string source = *text;
+  std::u16string result;
+  if (!WriteUnits(&result, source.size() * 2 + 1, [&](UChar* out, int32_t size, UErrorCode* s) {
+        return icu->normalize(normalizer, reinterpret_cast<const UChar*>(source.data()),
+                              static_cast<int32_t>(source.size()), out, size, s);
+      }))
+    return false;
+  *text = std::move(result);
+  return true;
+}
+
 // The text prepared for comparing under options: case-folded and/or decomposed.
 std::u16string Prepare(std::u16string_view text, CFOptionFlags options) {
-  icu::UnicodeString unicode(false, text.data(), static_cast<int32_t>(text.size()));
-  if (options & kCFCompareNonliteral) {
+  std::u16string prepared(text);
+  const IcuFunctions* icu = IsAscii(prepared) ? nullptr : Icu();
+  if ((options & kCFCompareNonliteral) && icu != nullptr) {
     UErrorCode status = U_ZERO_ERROR;
-    const icu::Normalizer2* nfd = icu::Normalizer2::getNFDInstance(status);
-    if (U_SUCCESS(status)) {
-      icu::UnicodeString normalized = nfd->normalize(unicode, status);
-      if (U_SUCCESS(status)) unicode = normalized;
+    const UNormalizer2* nfd = icu->nfd(&status);
+    if (U_SUCCESS(status)) Normalize(nfd, &prepared);
+  }
+  if (options & kCFCompareCaseInsensitive) {
+    if (IsAscii(prepared)) {
+      for (char16_t& unit : prepared) unit = FoldUnit(unit);
+    } else if (icu != nullptr) {
+      const std::u16string source = prepared;
+      std::u16string folded;
+      if (WriteUnits(&folded, source.size() + 8, [&](UChar* out, int32_t size, UErrorCode* s) {
+            return icu->strFoldCase(out, size, reinterpret_cast<const UChar*>(source.data()),
+                                    static_cast<int32_t>(source.size()), U_FOLD_CASE_DEFAULT, s);
+          }))
+        prepared = std::move(folded);
     }
   }
-  if (options & kCFCompareCaseInsensitive) unicode.foldCase(U_FOLD_CASE_DEFAULT);
-  return std::u16string(unicode.getBuffer(), static_cast<size_t>(unicode.length()));
+  return prepared;
 }
 
 bool IsDigit(char16_t c) {
@@ -90,8 +145,8 @@ CFRange CFStringFind(CFStringRef text, CFStringRef toFind, CFOptionFlags options
       char16_t x = haystack[at + k];
       char16_t y = needle[k];
       if (fold) {
-        x = static_cast<char16_t>(u_foldCase(x, U_FOLD_CASE_DEFAULT));
-        y = static_cast<char16_t>(u_foldCase(y, U_FOLD_CASE_DEFAULT));
+        x = FoldUnit(x);
+        y = FoldUnit(y);
       }
       if (x != y) return false;
     }
@@ -125,26 +180,25 @@ Boolean CFStringHasSuffix(CFStringRef text, CFStringRef suffix) {
 
 void CFStringNormalize(CFMutableStringRef text, CFStringNormalizationForm form) {
   std::u16string* target = vq::cf::MutableTextOf(text);
-  if (target == nullptr) return;
+  if (target == nullptr || IsAscii(*target)) return;
+  const IcuFunctions* icu = Icu();
+  if (icu == nullptr) return;
   UErrorCode status = U_ZERO_ERROR;
-  const icu::Normalizer2* normalizer = nullptr;
+  const UNormalizer2* normalizer = nullptr;
   switch (form) {
     case kCFStringNormalizationFormD:
-      normalizer = icu::Normalizer2::getNFDInstance(status);
+      normalizer = icu->nfd(&status);
       break;
     case kCFStringNormalizationFormKD:
-      normalizer = icu::Normalizer2::getNFKDInstance(status);
+      normalizer = icu->nfkd(&status);
       break;
     case kCFStringNormalizationFormC:
-      normalizer = icu::Normalizer2::getNFCInstance(status);
+      normalizer = icu->nfc(&status);
       break;
     case kCFStringNormalizationFormKC:
-      normalizer = icu::Normalizer2::getNFKCInstance(status);
+      normalizer = icu->nfkc(&status);
       break;
   }
   if (normalizer == nullptr || U_FAILURE(status)) return;
-  const icu::UnicodeString source(false, target->data(), static_cast<int32_t>(target->size()));
-  const icu::UnicodeString result = normalizer->normalize(source, status);
-  if (U_FAILURE(status)) return;
-  target->assign(result.getBuffer(), static_cast<size_t>(result.length()));
+  Normalize(normalizer, target);
 }

@@ -1,10 +1,8 @@
 // Byte encodings of strings: UTF-8, ASCII, Latin-1 and UTF-16 by hand, the 8-bit Mac Roman
 // system encoding, Windows Latin-1 and Shift_JIS through ICU converters with strict
-// (stop on error) callbacks, so that invalid bytes give nothing instead of replacement text.
+// (stop on error) callbacks, so that invalid bytes give nothing instead of replacement text
+// (ICU is loaded for the first of them).
 #include "platform/cf/string-encoding.h"
-
-#include <unicode/ucnv.h>
-#include <unicode/ucnv_err.h>
 
 #include <cstring>
 #include <map>
@@ -12,6 +10,7 @@
 
 #include "bytes/wipe.h"
 #include "platform/cf/cf-string-object-internal.h"
+#include "platform/cf/icu-functions-internal.h"
 
 namespace vq::cf {
 namespace {
@@ -33,7 +32,7 @@ const char* ConverterName(CFStringEncoding encoding) {
 }
 
 struct ConverterCloser {
-  void operator()(UConverter* converter) const { ucnv_close(converter); }
+  void operator()(UConverter* converter) const { Icu()->close(converter); }
 };
 
 // One strict converter per encoding and thread, opened on first use.
@@ -42,15 +41,16 @@ UConverter* ConverterFor(CFStringEncoding encoding) {
   auto found = cache.find(encoding);
   if (found != cache.end()) return found->second.get();
   const char* name = ConverterName(encoding);
-  if (name == nullptr) return nullptr;
+  const IcuFunctions* icu = Icu();
+  if (name == nullptr || icu == nullptr) return nullptr;
   UErrorCode status = U_ZERO_ERROR;
-  UConverter* converter = ucnv_open(name, &status);
+  UConverter* converter = icu->open(name, &status);
   if (U_FAILURE(status)) return nullptr;
-  ucnv_setToUCallBack(converter, UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
-  ucnv_setFromUCallBack(converter, UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
-  ucnv_setFallback(converter, false);
+  icu->setToUCallBack(converter, icu->toUStop, nullptr, nullptr, nullptr, &status);
+  icu->setFromUCallBack(converter, icu->fromUStop, nullptr, nullptr, nullptr, &status);
+  icu->setFallback(converter, false);
   if (U_FAILURE(status)) {
-    ucnv_close(converter);
+    icu->close(converter);
     return nullptr;
   }
   cache.emplace(encoding, converter);
@@ -185,8 +185,8 @@ std::optional<std::u16string> Decode(std::string_view bytes, CFStringEncoding en
   if (bytes.empty()) return text;
   text.resize(bytes.size() * 2 + 1);
   UErrorCode status = U_ZERO_ERROR;
-  const int32_t length = ucnv_toUChars(converter, text.data(), static_cast<int32_t>(text.size()),
-                                       bytes.data(), static_cast<int32_t>(bytes.size()), &status);
+  const int32_t length = Icu()->toUChars(converter, text.data(), static_cast<int32_t>(text.size()),
+                                         bytes.data(), static_cast<int32_t>(bytes.size()), &status);
   if (U_FAILURE(status)) return std::nullopt;
   text.resize(static_cast<size_t>(length));
   return text;
@@ -248,7 +248,7 @@ bool EncodeCodePoint(char32_t code_point, CFStringEncoding encoding, std::string
   }
   char bytes[kMostBytesPerCodePoint];
   UErrorCode status = U_ZERO_ERROR;
-  const int32_t length = ucnv_fromUChars(converter, bytes, sizeof bytes, units, count, &status);
+  const int32_t length = Icu()->fromUChars(converter, bytes, sizeof bytes, units, count, &status);
   if (U_FAILURE(status)) return false;
   out->append(bytes, static_cast<size_t>(length));
   return true;

@@ -108,12 +108,12 @@ TEST_F(PpdCacheTest, AnEditedPpdIsCompiledAgain) {
   ASSERT_EQ(Show(cache_).status, 0);
   // The same size and a changed display text of a choice: the dialog must show the new text.
   std::string text = ReadFile(ppd_).value_or("");
-  const std::size_t at = text.find("/Corner");
+  const std::size_t at = text.find("Glossy/Glossy");
   ASSERT_NE(at, std::string::npos);
-  text.replace(at, 7, "/Cornar");
+  text.replace(at, 13, "Glossy/Glossx");
   ASSERT_TRUE(WriteFile(ppd_, text));
   uncached_ = Show(folder_.Path("not-a-folder").string() + "/cache");
-  ASSERT_NE(uncached_.out.find("Cornar"), std::string::npos);
+  ASSERT_NE(uncached_.out.find("Glossx"), std::string::npos);
   const ShowRun edited = Show(cache_);
   ExpectSameDialog(edited);
   EXPECT_TRUE(edited.loadedCups);
