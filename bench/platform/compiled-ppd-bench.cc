@@ -1,8 +1,13 @@
 // Costs of the compiled-PPD library on the T4410's PPD: opening a context on the cached
-// parse, a full listing of every choice, and (for comparison) a parse from scratch.
+// parse, a full listing of every choice, and (for comparison) a read of the compiled copy on
+// disk and a compile from scratch with libcups.
 #include <benchmark/benchmark.h>
+#include <stdlib.h>
 
 #include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
 
 #include "platform/cf/cf.h"
 #include "platform/ppd/compiled-ppd.h"
@@ -43,8 +48,30 @@ void BM_OpenCachedContext(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenCachedContext);
 
-void BM_ParseUncached(benchmark::State& state) {
-  Printer printer;
+// The user's cache folder set to cacheHome while it lives (an unusable one: no compiled copy).
+class CacheHome {
+ public:
+  explicit CacheHome(const std::string& cacheHome) {
+    const char* was = getenv("XDG_CACHE_HOME");
+    if (was) saved_ = was;
+    had_ = was != nullptr;
+    setenv("XDG_CACHE_HOME", cacheHome.c_str(), 1);
+  }
+  ~CacheHome() {
+    if (had_) {
+      setenv("XDG_CACHE_HOME", saved_.c_str(), 1);
+    } else {
+      unsetenv("XDG_CACHE_HOME");
+    }
+  }
+
+ private:
+  std::string saved_;
+  bool had_ = false;
+};
+
+// Opens the PPD afresh (nothing in memory) on every iteration.
+void OpenAfresh(benchmark::State& state, const Printer& printer) {
   UniqueCompiledPPD ppd;
   for (auto _ : state) {
     vq::ppd::ClearCache();
@@ -55,7 +82,26 @@ void BM_ParseUncached(benchmark::State& state) {
     ppd.Close();
   }
 }
+
+void BM_ParseUncached(benchmark::State& state) {
+  const CacheHome unusable("/dev/null/no-cache");
+  OpenAfresh(state, Printer());
+}
 BENCHMARK(BM_ParseUncached);
+
+void BM_ReadCompiledCopy(benchmark::State& state) {
+  char folder[] = "/tmp/vq-ppd-bench-XXXXXX";
+  if (!mkdtemp(folder)) {
+    state.SkipWithError("no temporary folder");
+    return;
+  }
+  const CacheHome home(folder);
+  const Printer printer;
+  OpenAfresh(state, printer);  // the first open compiles and writes the copy
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);
+}
+BENCHMARK(BM_ReadCompiledCopy);
 
 // Every choice of every main: record, keyword and display text, as the panes list them.
 void BM_ListAllChoices(benchmark::State& state) {
