@@ -9,9 +9,7 @@
 
 #include "host/command-actions.h"
 #include "host/command-line.h"
-#include "host/cups-submit.h"
 #include "host/default-paths.h"
-#include "host/filter-run.h"
 #include "host/handover.h"
 #include "host/help-table.h"
 #include "host/job-options.h"
