@@ -128,6 +128,18 @@ TEST_F(PpdCacheTest, AnUnusableCacheChangesNothing) {
   EXPECT_EQ(run.exit_status, uncached_.status);
   EXPECT_EQ(run.out, uncached_.out);
   ExpectSameDialog(Show(folder_.Path("not-a-folder").string() + "/cache"));
+
+  // A link in place of the cache folder is neither read nor written through, even when it
+  // leads to a folder holding a good entry.
+  const std::string elsewhere = folder_.Path("elsewhere").string();
+  ASSERT_TRUE(fs::create_directory(elsewhere));
+  ASSERT_EQ(Show(elsewhere).status, 0);
+  fs::create_directory_symlink(fs::path(elsewhere) / "vqdialog", fs::path(cache_) / "vqdialog");
+  const auto before = fs::last_write_time(fs::path(elsewhere) / "vqdialog");
+  const ShowRun linked = Show(cache_);
+  ExpectSameDialog(linked);
+  EXPECT_TRUE(linked.loadedCups);
+  EXPECT_EQ(fs::last_write_time(fs::path(elsewhere) / "vqdialog"), before);
 }
 
 // What becomes of the cache entry before the next run.
