@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The driver's main job on built-in defaults: a sample PostScript job through the print dialog
 # host vqdialog, which loads the pane plug-ins, makes a few choices in them as a user would and
-# prints the job through the filter's core (VQFilter's code, in vqdialog's process) with the
-# project's PPD, to out/demo.prn; shows the stream's PJL header.
+# prints the job through the filter's core (VQFilter's code, run by vqdialog-cups, the program
+# vqdialog hands the commands that need libcups to) with the project's PPD, to out/demo.prn;
+# shows the stream's PJL header.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
