@@ -34,10 +34,11 @@ std::vector<SInt16> ShownChoices(const PpdLookup& ppd, ControlRef control, MenuI
 std::optional<ChoiceBlocker> BlockerOf(const PpdLookup& ppd, ControlRef control,
                                        MenuItemIndex item) {
   VQDisableCause cause{};
+  // A pop-up greyed out as a whole carries its cause on the control rather than on an item.
   const bool noted =
-      KindOf(control) == ShownKind::kPopup
-          ? VQGetMenuItemDisableCause(GetControlPopupMenuHandle(control), item, &cause)
-          : VQGetControlDisableCause(control, &cause);
+      (KindOf(control) == ShownKind::kPopup &&
+       VQGetMenuItemDisableCause(GetControlPopupMenuHandle(control), item, &cause)) ||
+      VQGetControlDisableCause(control, &cause);
   if (!noted) return std::nullopt;
   // A pane knows only that an installed option rules the choice out; the PPD knows which.
   if (cause.installed && cause.mainIndex == 0) {

@@ -68,6 +68,7 @@ std::string SuggestionText(const std::vector<std::string>& names, const std::str
   const std::string nearest = NearestName(names, text);
   if (!nearest.empty()) out += "; did you mean " + nearest + "?";
   if (names.empty()) return out;
+  if (nearest.empty()) out += ".";
   out += " The " + what + ": ";
   for (std::size_t k = 0; k < names.size(); ++k) out += (k == 0 ? "" : ", ") + names[k];
   return out;

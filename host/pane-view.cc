@@ -45,6 +45,7 @@ ControlView ViewControl(const PpdLookup& ppd, ControlRef control, const std::str
       if (!choice.enabled) NoteBlocker(ppd, control, item, &choice);
       view.choices.push_back(choice);
     }
+    if (!view.enabled) view.blocker = BlockerOf(ppd, control, 0);
     // Value 0 (or one past the items) is a pop-up showing no item: nothing is chosen, as the
     // summary and the job options have it.
     const SInt16 value = GetControlValue(control);
@@ -222,6 +223,7 @@ std::string FormatPanesJson(const std::vector<PaneView>& panes,
       }
       entry["keyword"] = control.keyword;
       entry["enabled"] = control.enabled;
+      if (control.blocker) AddDisabledMembers(control.blocker, &entry);
       if (control.current < control.choices.size()) {
         const ChoiceView& current = control.choices[control.current];
         entry["current"] = {{"keyword", current.keyword}, {"name", current.name}};

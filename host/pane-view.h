@@ -37,6 +37,8 @@ struct ControlView {
   Rect bounds{0, 0, 0, 0};  // the control's place in the window
   std::size_t current = 0;  // list position of the current choice, or kNoChoice
   std::vector<ChoiceView> choices;
+  // A pop-up greyed out as a whole: what the pane noted as the cause, when it did.
+  std::optional<ChoiceBlocker> blocker;
 };
 
 struct PaneView {

@@ -10,6 +10,7 @@
 #include "platform/cf/cf-string.h"
 #include "platform/cf/scoped-cf.h"
 #include "platform/toolkit/control.h"
+#include "platform/toolkit/disable-cause.h"
 #include "platform/toolkit/event.h"
 #include "platform/toolkit/menu.h"
 #include "platform/toolkit/user-readback.h"
@@ -253,6 +254,12 @@ void MyEnableControls(_MyContextBlock* context) {
   } else if (c.holdLocPopup) {
     SetControlValue(c.holdLocPopup, 0);
     DisableControl(c.holdLocPopup);
+    // The print mode is what rules every hold location out: noted, so the dialog can say so.
+    if (const _PDECTRLTBL* modeRow = RowOf(context, c.printModePopup)) {
+      const VQDisableCause cause{modeRow->mainIndex, static_cast<SInt16>(modeRow->curOptionIndex),
+                                 false};
+      VQNoteControlDisableCause(c.holdLocPopup, &cause);
+    }
   }
   // A private user gives a name and password; a public user neither.
   const bool privateUser = MyIsPrivateUser(c);

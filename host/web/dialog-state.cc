@@ -43,6 +43,11 @@ void DescribeChoice(const PpdLookup& ppd, ControlRef control, Json* out) {
       items.push_back(std::move(entry));
     }
     (*out)["items"] = std::move(items);
+    // Greyed out as a whole: the reason the pane noted, if any (the page otherwise lists why
+    // its choices are unavailable).
+    if (!IsControlEnabled(control)) {
+      if (const auto blocker = BlockerOf(ppd, control, 0)) AddDisabledMembers(blocker, out);
+    }
   } else {
     (*out)["off"] = choices.size() > 0 ? choices[0].keyword : "";
     (*out)["on"] = choices.size() > 1 ? choices[1].keyword : "";

@@ -55,6 +55,10 @@ TEST_F(DialogMessages, RefusalsSayWhatBlocksAChoiceAndWhatToDo) {
       {{"--choose", "Staple=Saddle"},
        "vqdialog: Staple=Saddle is not available: Finisher is Staple Finisher (an installed "
        "option the administrator set)\n"},
+      // Hold Location means something only for a held job.
+      {{"--choose", "HoldLocT4410=Engine"},
+       "vqdialog: HoldLocT4410=Engine is not available: Print Mode is Normal (choose another "
+       "print mode first)\n"},
       {{"--choose", "Staple=2Lefy"},
        "vqdialog: Staple=2Lefy: the PPD has no choice 2Lefy for Staple; did you mean 2Left? The "
        "choices of Staple: None, 1UpperLeft, 1UpperRight, 2Left, 2Top, 2Right, Saddle\n"},
@@ -79,6 +83,13 @@ TEST_F(DialogMessages, RefusalsSayWhatBlocksAChoiceAndWhatToDo) {
             0u)
       << unknown.err;
   EXPECT_NE(unknown.err.find(", Staple, "), std::string::npos) << unknown.err;
+  // Without a near name the list still starts a sentence of its own.
+  const ProgramRun far = Dialog({"--choose", "Zzzzzzzzzzzz=1", "options"});
+  EXPECT_EQ(far.err.rfind("vqdialog: Zzzzzzzzzzzz=1: the PPD has no option Zzzzzzzzzzzz. The "
+                          "options the panes show: MediaType, ",
+                          0),
+            0u)
+      << far.err;
 }
 
 TEST_F(DialogMessages, NamesMatchInAnyLetterCaseAndByDisplayText) {
@@ -171,6 +182,21 @@ TEST_F(DialogMessages, DisabledChoicesCarryTheirBlockerInJson) {
     }
   }
   EXPECT_TRUE(found) << text.out;
+
+  // A pop-up greyed out as a whole by its pane carries the noted cause itself.
+  bool holdLocation = false;
+  for (const auto& pane : shown["panes"]) {
+    for (const auto& control : pane["controls"]) {
+      if (control.value("keyword", "") != "HoldLocT4410") continue;
+      holdLocation = true;
+      EXPECT_EQ(control["enabled"], false);
+      EXPECT_EQ(control["reason"], "Print Mode is Normal (choose another print mode first)");
+      EXPECT_EQ(control["blocked_by"],
+                (nlohmann::json{
+                    {"keyword", "PrintModeT4410"}, {"choice", "Normal"}, {"installed", false}}));
+    }
+  }
+  EXPECT_TRUE(holdLocation) << text.out;
 }
 
 TEST_F(DialogMessages, OptionsHelpAndVersionSpeakJson) {
