@@ -19,6 +19,7 @@ struct AppContext {
   explicit AppContext(PpdModel m) : model(std::move(m)) {}
 
   PpdModel model;
+  std::string base_name;  // the program's name, which PAPPL's socket is named after
   SecretStore secrets;
   RefusedJobs refused;
   std::string units_dir;  // one file per printer; empty: every printer has the PPD's defaults

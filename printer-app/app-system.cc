@@ -15,6 +15,7 @@
 #include "printer-app/ps-job.h"
 #include "printer-app/raster-job.h"
 #include "printer-app/request-intake.h"
+#include "printer-app/secret-submit.h"
 
 namespace vqapp {
 
@@ -117,6 +118,11 @@ pappl_system_t* MakeSystem(int num_options, cups_option_t* options, void* cb_dat
                  port);
     papplSystemDelete(system);
     return nullptr;
+  }
+  // Where submit sends a job with a PIN, account or user: this server's TCP port.
+  if (!SaveListener(context->base_name.c_str(), hostname, papplSystemGetHostPort(system))) {
+    std::fprintf(stderr, "orvane-t4410-app: unable to write %s\n",
+                 ListenerFile(context->base_name.c_str(), getuid()).c_str());
   }
   if (admin_group) papplSystemSetAdminGroup(system, admin_group);
   papplSystemSetFooterHTML(system, kFooter);

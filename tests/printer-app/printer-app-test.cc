@@ -112,6 +112,30 @@ class PrinterAppTest : public ::testing::Test {
                file.string(), expect);
   }
 
+  // No user is shown the job's PIN, account or user, and the values are in no log, state or
+  // spool file of the app's.
+  static void ExpectSecretsHidden(int job_id, const std::vector<std::string>& values) {
+    std::vector<std::string> hidden = {"job-password", "job-account-id", "job-accounting-user-id"};
+    hidden.insert(hidden.end(), values.begin(), values.end());
+    for (const std::string& user : std::vector<std::string>{"mallory", CurrentUser()}) {
+      const auto job = Ipp("Get-Job-Attributes", " ATTR integer job-id " + std::to_string(job_id) +
+                                                     "\n ATTR name requesting-user-name " + user +
+                                                     "\n ATTR keyword requested-attributes all");
+      ASSERT_EQ(job.exit_status, 0) << job.out;
+      for (const std::string& text : hidden) {
+        EXPECT_EQ(job.out.find(text), std::string::npos) << user << " sees " << text;
+      }
+    }
+    EXPECT_EQ(server_->Log().find(values.front()), std::string::npos);
+    for (const auto& entry : fs::recursive_directory_iterator(server_->dir() / "home")) {
+      if (!entry.is_regular_file()) continue;
+      std::ifstream in(entry.path(), std::ios::binary);
+      std::stringstream text;
+      text << in.rdbuf();
+      EXPECT_EQ(text.str().find(values.front()), std::string::npos) << entry.path();
+    }
+  }
+
   static int JobId(const std::string& ipptool_out) {
     const std::size_t at = ipptool_out.find("job-id (integer) = ");
     return at == std::string::npos ? 0 : std::atoi(ipptool_out.c_str() + at + 19);
@@ -187,26 +211,48 @@ TEST_F(PrinterAppTest, PinInTheOperationGroupHoldsTheJobBehindItsEnvelope) {
   EXPECT_EQ(e2e::PjlLineValue(*stream, "@PJL SET VQSECTIONNAME = "), "acct42");
   EXPECT_EQ(e2e::PjlLineValue(*stream, "@PJL SET VQUSERNAME = "), "quentin");
 
-  // Nobody is shown the three values, and the PIN is in no log or spool file.
-  const int job_id = JobId(run.out);
-  for (const std::string& user : std::vector<std::string>{"mallory", CurrentUser()}) {
-    const auto job = Ipp("Get-Job-Attributes", " ATTR integer job-id " + std::to_string(job_id) +
-                                                   "\n ATTR name requesting-user-name " + user +
-                                                   "\n ATTR keyword requested-attributes all");
-    ASSERT_EQ(job.exit_status, 0) << job.out;
-    for (const char* hidden : {"job-password", "job-account-id", "job-accounting-user-id", "7q3Z",
-                               "acct42", "quentin"}) {
-      EXPECT_EQ(job.out.find(hidden), std::string::npos) << user << " sees " << hidden;
-    }
+  ExpectSecretsHidden(JobId(run.out), {"7q3Z", "acct42", "quentin"});
+}
+
+TEST_F(PrinterAppTest, SubmitWithAPinIsTakenInAsFromAnIppClient) {
+  const fs::path file = WriteFile("submitted.ps", kDocument);
+  const auto run =
+      server_->Command({"submit", "-d", "t4410", "-t", "submitpin", "-o", "job-password=5c8K", "-o",
+                        "job-account-id=acct77 job-accounting-user-id=ursula", "-o",
+                        "text-screen=2-line media-source=tray-2", file.string()});
+  ASSERT_EQ(run.exit_status, 0) << run.out;
+  const auto stream = server_->WaitForJob("submitpin", 30);
+  ASSERT_TRUE(stream) << server_->Log();
+  EXPECT_EQ(e2e::PjlLineValue(*stream, "@PJL SET HOLD = "), "VQHOLD");
+  const auto key = e2e::PjlLineValue(*stream, "@PJL SET HOLDKEY2 = ");
+  ASSERT_TRUE(key);
+  EXPECT_EQ(Material().Open(*key), "5c8K");
+  EXPECT_EQ(e2e::PjlLineValue(*stream, "@PJL SET VQSECTIONNAME = "), "acct77");
+  EXPECT_EQ(e2e::PjlLineValue(*stream, "@PJL SET VQUSERNAME = "), "ursula");
+  // The job's other options still reach it.
+  EXPECT_NE(stream->find("*TextScreen 2Line"), std::string::npos);
+  EXPECT_NE(stream->find("*InputSlot Tray2"), std::string::npos);
+  ExpectSecretsHidden(std::atoi(run.out.substr(run.out.rfind('-') + 1).c_str()),
+                      {"5c8K", "acct77", "ursula"});
+
+  // Values the printer cannot hold are refused before anything is written.
+  struct Case {
+    std::string name, options, message;
+  };
+  const std::vector<Case> cases = {
+      {"submitbadaccount", "job-account-id=acct-42-too-long", "job-account-id"},
+      {"submitbadpin", "job-password=123456789", "job-password"},
+      {"submitbadvendor", "job-password=1234 text-screen=no-such-screen", "text-screen"},
+  };
+  for (const Case& c : cases) {
+    const auto refused =
+        server_->Command({"submit", "-d", "t4410", "-t", c.name, "-o", c.options, file.string()});
+    EXPECT_NE(refused.exit_status, 0) << c.name << ": " << refused.out;
+    EXPECT_NE(refused.out.find(c.message), std::string::npos) << c.name << ": " << refused.out;
   }
-  EXPECT_EQ(server_->Log().find("7q3Z"), std::string::npos);
-  for (const auto& entry : fs::recursive_directory_iterator(server_->dir() / "home")) {
-    if (!entry.is_regular_file()) continue;
-    std::ifstream in(entry.path(), std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    EXPECT_EQ(text.str().find("7q3Z"), std::string::npos) << entry.path();
-  }
+  ASSERT_EQ(PrintJob("aftersubmits", "", "").exit_status, 0);
+  ASSERT_TRUE(server_->WaitForJob("aftersubmits", 30));
+  for (const Case& c : cases) EXPECT_FALSE(server_->HasOutput(c.name)) << c.name;
 }
 
 TEST_F(PrinterAppTest, RefusedValuesAndConflictsWriteNothing) {
