@@ -109,7 +109,11 @@ void UnitsForm(pappl_client_t* client, const AppContext& context, const std::str
   const InstalledUnits units = context.UnitsOf(name);
   papplClientHTMLPuts(client, "          <h2 class=\"title\">");
   Escaped(client, name);
-  papplClientHTMLPuts(client, "</h2>\n");
+  papplClientHTMLPuts(client,
+                      "</h2>\n"
+                      "          <p>The printer offers the choices that its units allow: without a "
+                      "hard disk there is no held print, without a booklet finisher no booklet "
+                      "tray. Changes apply within a second.</p>\n");
   papplClientHTMLStartForm(client, kUnitsPagePath, false);
   papplClientHTMLPuts(client, "          <input type=\"hidden\" name=\"printer\" value=\"");
   Escaped(client, name);
