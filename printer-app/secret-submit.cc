@@ -4,6 +4,7 @@
 #include <cups/cups.h>
 #include <fcntl.h>
 #include <pappl/pappl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,8 +13,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -92,6 +93,22 @@ bool HasSecrets(const CommandLine& line) {
   return false;
 }
 
+// The host and port in the listener file at path, when the server's user uid wrote it: a file
+// of uid's own that nobody else may change (the folder may be /tmp).
+bool ReadListener(const std::string& path, uid_t uid, std::string& host, int& port) {
+  const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat info {};
+  std::array<char, 512> text{};
+  const bool trusted = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == uid &&
+                       (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+  const ssize_t length = trusted ? read(fd, text.data(), text.size() - 1) : -1;
+  close(fd);
+  if (length <= 0) return false;
+  std::istringstream in(std::string(text.data(), static_cast<std::size_t>(length)));
+  return static_cast<bool>(in >> host >> port) && port > 0;
+}
+
 // The URI of the printer named name (the server's default printer when name is empty, then named
 // in name) on the running server's TCP port; "" when there is no such printer. The server is
 // asked over its domain socket, as papplMainloop asks it: the user's own server, else root's.
@@ -100,8 +117,7 @@ std::string PrinterUri(const char* base_name, std::string& name) {
   int port = 0;
   UniqueHttp local;
   for (const uid_t uid : {getuid(), uid_t{0}}) {
-    std::ifstream listener(ListenerFile(base_name, uid));
-    if (!(listener >> host >> port)) continue;
+    if (!ReadListener(ListenerFile(base_name, uid), uid, host, port)) continue;
     std::string socket = uid == 0 ? "/run/" + std::string(base_name) + ".sock"
                                   : std::string(papplGetTempDir()) + "/" + base_name +
                                         std::to_string(static_cast<int>(uid)) + ".sock";
@@ -281,9 +297,16 @@ std::string ListenerFile(const char* base_name, uid_t uid) {
 
 bool SaveListener(const char* base_name, const char* hostname, int port) {
   const bool every_address = hostname == nullptr || !*hostname || std::strcmp(hostname, "*") == 0;
-  std::ofstream out(ListenerFile(base_name, getuid()), std::ios::trunc);
-  out << (every_address ? "localhost" : hostname) << ' ' << port << '\n';
-  return static_cast<bool>(out.flush());
+  const std::string text =
+      std::string(every_address ? "localhost" : hostname) + ' ' + std::to_string(port) + '\n';
+  // The folder may be /tmp: a new file of this user's own, never one someone else put there or
+  // a link someone else made.
+  const std::string path = ListenerFile(base_name, getuid());
+  unlink(path.c_str());
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  const bool written = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  return close(fd) == 0 && written;
 }
 
 std::optional<int> SubmitJobWithSecrets(const char* base_name, int argc, char* argv[]) {
