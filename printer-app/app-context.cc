@@ -42,6 +42,29 @@ bool AppContext::SaveUnits(const std::string& printer_name, const InstalledUnits
   return static_cast<bool>(out.flush());
 }
 
+std::optional<InstalledUnits> AppContext::ChangeUnits(
+    const std::string& printer_name,
+    const std::vector<std::pair<std::string, std::string>>& changes, std::string& error) const {
+  // The units as kept, then the changes asked for.
+  InstalledUnits units = UnitsOf(printer_name);
+  bool changed = false;
+  for (const auto& [keyword, choice] : changes) {
+    const PpdOption* option = model.Find(keyword);
+    if (option == nullptr || option->group != kInstallableGroup) continue;
+    if (option->FindChoice(choice) == nullptr) {
+      error = keyword + " has no choice " + choice;
+      return std::nullopt;
+    }
+    units[keyword] = choice;
+    changed = true;
+  }
+  if (changed && !SaveUnits(printer_name, units)) {
+    error = "unable to keep the units of " + printer_name;
+    return std::nullopt;
+  }
+  return units;
+}
+
 AppContext* ContextOf(pappl_printer_t* printer) {
   pappl_pr_driver_data_t data;
   papplPrinterGetDriverData(printer, &data);

@@ -4,10 +4,12 @@
 
 #include <pappl/pappl.h>
 
-#include <ctime>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "printer-app/job-secrets.h"
 #include "printer-app/ppd-model.h"
@@ -19,17 +21,25 @@ struct AppContext {
   explicit AppContext(PpdModel m) : model(std::move(m)) {}
 
   PpdModel model;
+  std::string base_name;  // the program's name, which PAPPL's socket is named after
   SecretStore secrets;
   RefusedJobs refused;
   std::string units_dir;  // one file per printer; empty: every printer has the PPD's defaults
-  // When each printer's units file was last applied (the main loop's timer only).
-  std::map<std::string, std::time_t> units_applied;
+  // When (nanoseconds since the epoch) each printer's units file was last changed as applied
+  // (the main loop's timer only).
+  std::map<std::string, long long> units_applied;
 
   // The units installed on printer (the PPD's defaults for what its administrator did not set).
   InstalledUnits UnitsOf(pappl_printer_t* printer) const;
   InstalledUnits UnitsOf(const std::string& printer_name) const;
   // Keeps units for the printer named printer_name; false when they cannot be written.
   bool SaveUnits(const std::string& printer_name, const InstalledUnits& units) const;
+  // Sets the units named in changes (KEYWORD, CHOICE; names that are not units are ignored) of
+  // the printer named printer_name and keeps them: the units as kept, or nothing with the reason
+  // in error. The command line and the web page both set units through here.
+  std::optional<InstalledUnits> ChangeUnits(
+      const std::string& printer_name,
+      const std::vector<std::pair<std::string, std::string>>& changes, std::string& error) const;
   // The file of a printer's units.
   std::string UnitsPath(const std::string& printer_name) const;
 };

@@ -15,6 +15,8 @@
 #include "printer-app/ps-job.h"
 #include "printer-app/raster-job.h"
 #include "printer-app/request-intake.h"
+#include "printer-app/secret-submit.h"
+#include "printer-app/units-page.h"
 
 namespace vqapp {
 
@@ -70,8 +72,11 @@ void RefreshUnits(pappl_printer_t* printer, void* cb_data) {
   auto& context = *static_cast<AppContext*>(cb_data);
   struct stat info {};
   const std::string path = context.UnitsPath(papplPrinterGetName(printer));
-  const std::time_t changed = stat(path.c_str(), &info) == 0 ? info.st_mtime : 0;
-  std::time_t& applied = context.units_applied[papplPrinterGetName(printer)];
+  // To the nanosecond: two changes within one second are both applied.
+  const long long changed = stat(path.c_str(), &info) == 0
+                                ? info.st_mtim.tv_sec * 1'000'000'000LL + info.st_mtim.tv_nsec
+                                : 0;
+  long long& applied = context.units_applied[papplPrinterGetName(printer)];
   if (changed != 0 && changed != applied) ApplyUnits(context, printer);
   applied = changed;
 }
@@ -118,6 +123,11 @@ pappl_system_t* MakeSystem(int num_options, cups_option_t* options, void* cb_dat
     papplSystemDelete(system);
     return nullptr;
   }
+  // Where submit sends a job with a PIN, account or user: this server's TCP port.
+  if (!SaveListener(context->base_name.c_str(), hostname, papplSystemGetHostPort(system))) {
+    std::fprintf(stderr, "orvane-t4410-app: unable to write %s\n",
+                 ListenerFile(context->base_name.c_str(), getuid()).c_str());
+  }
   if (admin_group) papplSystemSetAdminGroup(system, admin_group);
   papplSystemSetFooterHTML(system, kFooter);
   papplSystemSetPrinterDrivers(system, 1, drivers, nullptr, MakePrinter, FillDriver, context);
@@ -125,6 +135,7 @@ pappl_system_t* MakeSystem(int num_options, cups_option_t* options, void* cb_dat
   papplSystemSetEventCallback(system, OnEvent, context);
   AddDocumentFilters(system, context);
   papplSystemAddTimerCallback(system, 0, 1, Housekeeping, context);
+  AddUnitsPage(system, context);
   return system;
 }
 

@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -12,6 +13,7 @@
 #include "printer-app/app-context.h"
 #include "printer-app/app-system.h"
 #include "printer-app/ppd-location.h"
+#include "printer-app/secret-submit.h"
 #include "printer-app/units-command.h"
 
 namespace {
@@ -37,6 +39,12 @@ std::string UnitsFolder() {
 int main(int argc, char* argv[]) {
   // A printer that closes its connection is a failed write, not the end of the server.
   std::signal(SIGPIPE, SIG_IGN);
+  // A job with a PIN, account or user goes through the server's IPP port, never the local socket.
+  const char* slash = std::strrchr(argv[0], '/');
+  const char* base_name = slash ? slash + 1 : argv[0];
+  if (const auto status = vqapp::SubmitJobWithSecrets(base_name, argc, argv)) {
+    return *status;
+  }
   std::string error;
   std::optional<vqapp::PpdModel> model = vqapp::PpdModel::Load(vqapp::FindPpd(), error);
   if (!model) {
@@ -45,6 +53,7 @@ int main(int argc, char* argv[]) {
   }
   vqapp::AppContext context(std::move(*model));
   context.units_dir = UnitsFolder();
+  context.base_name = base_name;
   return papplMainloop(argc, argv, VQ_APP_VERSION, nullptr, 0, nullptr, nullptr, nullptr,
                        vqapp::kUnitsCommand, vqapp::RunUnitsCommand, vqapp::MakeSystem, nullptr,
                        &context);

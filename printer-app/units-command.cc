@@ -2,7 +2,10 @@
 #include "printer-app/units-command.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "printer-app/app-context.h"
 
@@ -16,25 +19,15 @@ int RunUnitsCommand(const char* base_name, int num_options, cups_option_t* optio
     std::fprintf(stderr, "%s: units needs -d PRINTER and a home folder.\n", base_name);
     return 1;
   }
-  // The units as kept, then the changes asked for.
-  InstalledUnits units = context.UnitsOf(std::string(printer));
-  bool changed = false;
-  for (int i = 0; i < num_options; ++i) {
-    const PpdOption* option = context.model.Find(options[i].name);
-    if (option == nullptr || option->group != kInstallableGroup) continue;
-    if (option->FindChoice(options[i].value) == nullptr) {
-      std::fprintf(stderr, "%s: %s has no choice %s.\n", base_name, options[i].name,
-                   options[i].value);
-      return 1;
-    }
-    units[options[i].name] = options[i].value;
-    changed = true;
-  }
-  if (changed && !context.SaveUnits(printer, units)) {
-    std::fprintf(stderr, "%s: unable to keep the units of %s.\n", base_name, printer);
+  std::vector<std::pair<std::string, std::string>> changes;
+  for (int i = 0; i < num_options; ++i) changes.emplace_back(options[i].name, options[i].value);
+  std::string error;
+  const std::optional<InstalledUnits> units = context.ChangeUnits(printer, changes, error);
+  if (!units) {
+    std::fprintf(stderr, "%s: %s.\n", base_name, error.c_str());
     return 1;
   }
-  for (const auto& [keyword, choice] : units)
+  for (const auto& [keyword, choice] : *units)
     std::printf("%s=%s\n", keyword.c_str(), choice.c_str());
   return 0;
 }

@@ -75,6 +75,20 @@ pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>
   return pid;
 }
 
+// Whether response holds a whole answer (its Content-Length, or its last chunk): PAPPL may keep
+// the connection open for its timeout even when asked to close it.
+bool Complete(const std::string& response) {
+  const std::size_t end = response.find("\r\n\r\n");
+  if (end == std::string::npos) return false;
+  const std::string headers = response.substr(0, end);
+  if (headers.find("\r\nTransfer-Encoding: chunked") != std::string::npos) {
+    return response.size() >= end + 9 && response.compare(response.size() - 5, 5, "0\r\n\r\n") == 0;
+  }
+  const std::size_t length = headers.find("\r\nContent-Length: ");
+  if (length == std::string::npos) return false;
+  return response.size() - end - 4 >= std::stoul(headers.substr(length + 18));
+}
+
 }  // namespace
 
 AppServer::AppServer() : folder_("vq-printer-app") {
@@ -114,13 +128,17 @@ testsupport::RunOptions AppServer::Options() const {
 }
 
 bool AppServer::Start(const std::vector<std::pair<std::string, std::string>>& environment,
-                      std::string& error) {
+                      std::string& error, const std::vector<std::string>& server_options) {
   environment_ = environment;
   port_ = testsupport::FreeLoopbackPort();
-  const std::vector<std::string> argv =
+  std::vector<std::string> argv =
       AsAppUser({VQ_APP_PATH, "server", "-o", "listen-hostname=127.0.0.1", "-o",
                  "server-port=" + std::to_string(port_), "-o",
                  "log-file=" + (home_ / "app.log").string(), "-o", "log-level=info"});
+  for (const std::string& option : server_options) {
+    argv.push_back("-o");
+    argv.push_back(option);
+  }
   const testsupport::RunOptions options = Options();
   pid_ = Spawn(argv, Environment(options.environment, options.unset_environment));
   if (pid_ < 0) {
@@ -181,6 +199,17 @@ int AppServer::RunSecondServer(int seconds) const {
 }
 
 std::string AppServer::HttpGet(const std::string& path) const {
+  return Http("GET " + path + " HTTP/1.1\r\nHost: localhost\r\nConnection: close\r\n\r\n");
+}
+
+std::string AppServer::HttpPost(const std::string& path, const std::string& form) const {
+  return Http("POST " + path +
+              " HTTP/1.1\r\nHost: localhost\r\nConnection: close\r\n"
+              "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+              std::to_string(form.size()) + "\r\n\r\n" + form);
+}
+
+std::string AppServer::Http(const std::string& request) const {
   const int s = socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in addr{};
   addr.sin_family = AF_INET;
@@ -188,12 +217,10 @@ std::string AppServer::HttpGet(const std::string& path) const {
   addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   std::string response;
   if (connect(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) {
-    const std::string request =
-        "GET " + path + " HTTP/1.1\r\nHost: localhost\r\nConnection: close\r\n\r\n";
     if (write(s, request.data(), request.size()) == static_cast<ssize_t>(request.size())) {
       char buffer[4096];
       ssize_t n;
-      while ((n = read(s, buffer, sizeof buffer)) > 0)
+      while (!Complete(response) && (n = read(s, buffer, sizeof buffer)) > 0)
         response.append(buffer, static_cast<std::size_t>(n));
     }
   }

@@ -23,17 +23,19 @@ class AppServer {
   AppServer(const AppServer&) = delete;
   AppServer& operator=(const AppServer&) = delete;
 
-  // Starts the server with extra environment variables and adds printer "t4410"; false with
-  // the reason in error.
+  // Starts the server with extra environment variables and server options (NAME=VALUE) and
+  // adds printer "t4410"; false with the reason in error.
   bool Start(const std::vector<std::pair<std::string, std::string>>& environment,
-             std::string& error);
+             std::string& error, const std::vector<std::string>& server_options = {});
   void Stop();
 
   // Runs a second server on this one's port with a home of its own; its exit status, or -1 when
   // it is still running after seconds (then it is killed).
   int RunSecondServer(int seconds) const;
-  // The status line and body of an HTTP GET of path from the web interface.
+  // The status line, headers and body of an HTTP GET of path from the web interface, or of a
+  // POST of an URL-encoded form.
   std::string HttpGet(const std::string& path) const;
+  std::string HttpPost(const std::string& path, const std::string& form) const;
 
   int port() const { return port_; }
   std::string printer_uri() const;
@@ -55,6 +57,7 @@ class AppServer {
   bool HasOutput(const std::string& job_name) const;
 
  private:
+  std::string Http(const std::string& request) const;
   std::vector<std::string> AsAppUser(const std::vector<std::string>& argv) const;
   testsupport::RunOptions Options() const;
 

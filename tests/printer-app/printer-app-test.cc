@@ -112,6 +112,33 @@ class PrinterAppTest : public ::testing::Test {
                file.string(), expect);
   }
 
+  // No user is shown the job's PIN, account or user, and the values are in no log, state or
+  // spool file of the app's.
+  static void ExpectSecretsHidden(int job_id, const std::vector<std::string>& values) {
+    std::vector<std::string> hidden = {"job-password", "job-account-id", "job-accounting-user-id"};
+    hidden.insert(hidden.end(), values.begin(), values.end());
+    for (const std::string& user : std::vector<std::string>{"mallory", CurrentUser()}) {
+      const auto job = Ipp("Get-Job-Attributes", " ATTR integer job-id " + std::to_string(job_id) +
+                                                     "\n ATTR name requesting-user-name " + user +
+                                                     "\n ATTR keyword requested-attributes all");
+      ASSERT_EQ(job.exit_status, 0) << job.out;
+      for (const std::string& text : hidden) {
+        EXPECT_EQ(job.out.find(text), std::string::npos) << user << " sees " << text;
+      }
+    }
+    EXPECT_EQ(server_->Log().find(values.front()), std::string::npos);
+    for (const auto& entry : fs::recursive_directory_iterator(server_->dir() / "home")) {
+      if (!entry.is_regular_file()) continue;
+      std::ifstream in(entry.path(), std::ios::binary);
+      std::stringstream text;
+      text << in.rdbuf();
+      EXPECT_EQ(text.str().find(values.front()), std::string::npos) << entry.path();
+    }
+  }
+
+  // Waits until the printer advertises job-password or not, as wanted; the attributes seen.
+  static std::multimap<std::string, std::string> AttributesWhen(bool with_password);
+
   static int JobId(const std::string& ipptool_out) {
     const std::size_t at = ipptool_out.find("job-id (integer) = ");
     return at == std::string::npos ? 0 : std::atoi(ipptool_out.c_str() + at + 19);
@@ -187,26 +214,48 @@ TEST_F(PrinterAppTest, PinInTheOperationGroupHoldsTheJobBehindItsEnvelope) {
   EXPECT_EQ(e2e::PjlLineValue(*stream, "@PJL SET VQSECTIONNAME = "), "acct42");
   EXPECT_EQ(e2e::PjlLineValue(*stream, "@PJL SET VQUSERNAME = "), "quentin");
 
-  // Nobody is shown the three values, and the PIN is in no log or spool file.
-  const int job_id = JobId(run.out);
-  for (const std::string& user : std::vector<std::string>{"mallory", CurrentUser()}) {
-    const auto job = Ipp("Get-Job-Attributes", " ATTR integer job-id " + std::to_string(job_id) +
-                                                   "\n ATTR name requesting-user-name " + user +
-                                                   "\n ATTR keyword requested-attributes all");
-    ASSERT_EQ(job.exit_status, 0) << job.out;
-    for (const char* hidden : {"job-password", "job-account-id", "job-accounting-user-id", "7q3Z",
-                               "acct42", "quentin"}) {
-      EXPECT_EQ(job.out.find(hidden), std::string::npos) << user << " sees " << hidden;
-    }
+  ExpectSecretsHidden(JobId(run.out), {"7q3Z", "acct42", "quentin"});
+}
+
+TEST_F(PrinterAppTest, SubmitWithAPinIsTakenInAsFromAnIppClient) {
+  const fs::path file = WriteFile("submitted.ps", kDocument);
+  const auto run =
+      server_->Command({"submit", "-d", "t4410", "-t", "submitpin", "-o", "job-password=5c8K", "-o",
+                        "job-account-id=acct77 job-accounting-user-id=ursula", "-o",
+                        "text-screen=2-line media-source=tray-2", file.string()});
+  ASSERT_EQ(run.exit_status, 0) << run.out;
+  const auto stream = server_->WaitForJob("submitpin", 30);
+  ASSERT_TRUE(stream) << server_->Log();
+  EXPECT_EQ(e2e::PjlLineValue(*stream, "@PJL SET HOLD = "), "VQHOLD");
+  const auto key = e2e::PjlLineValue(*stream, "@PJL SET HOLDKEY2 = ");
+  ASSERT_TRUE(key);
+  EXPECT_EQ(Material().Open(*key), "5c8K");
+  EXPECT_EQ(e2e::PjlLineValue(*stream, "@PJL SET VQSECTIONNAME = "), "acct77");
+  EXPECT_EQ(e2e::PjlLineValue(*stream, "@PJL SET VQUSERNAME = "), "ursula");
+  // The job's other options still reach it.
+  EXPECT_NE(stream->find("*TextScreen 2Line"), std::string::npos);
+  EXPECT_NE(stream->find("*InputSlot Tray2"), std::string::npos);
+  ExpectSecretsHidden(std::atoi(run.out.substr(run.out.rfind('-') + 1).c_str()),
+                      {"5c8K", "acct77", "ursula"});
+
+  // Values the printer cannot hold are refused before anything is written.
+  struct Case {
+    std::string name, options, message;
+  };
+  const std::vector<Case> cases = {
+      {"submitbadaccount", "job-account-id=acct-42-too-long", "job-account-id"},
+      {"submitbadpin", "job-password=123456789", "job-password"},
+      {"submitbadvendor", "job-password=1234 text-screen=no-such-screen", "text-screen"},
+  };
+  for (const Case& c : cases) {
+    const auto refused =
+        server_->Command({"submit", "-d", "t4410", "-t", c.name, "-o", c.options, file.string()});
+    EXPECT_NE(refused.exit_status, 0) << c.name << ": " << refused.out;
+    EXPECT_NE(refused.out.find(c.message), std::string::npos) << c.name << ": " << refused.out;
   }
-  EXPECT_EQ(server_->Log().find("7q3Z"), std::string::npos);
-  for (const auto& entry : fs::recursive_directory_iterator(server_->dir() / "home")) {
-    if (!entry.is_regular_file()) continue;
-    std::ifstream in(entry.path(), std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    EXPECT_EQ(text.str().find("7q3Z"), std::string::npos) << entry.path();
-  }
+  ASSERT_EQ(PrintJob("aftersubmits", "", "").exit_status, 0);
+  ASSERT_TRUE(server_->WaitForJob("aftersubmits", 30));
+  for (const Case& c : cases) EXPECT_FALSE(server_->HasOutput(c.name)) << c.name;
 }
 
 TEST_F(PrinterAppTest, RefusedValuesAndConflictsWriteNothing) {
@@ -363,21 +412,20 @@ TEST_F(PrinterAppTest, OnlyTheOwnerMayCancelOrReleaseAHeldJob) {
   EXPECT_FALSE(server_->HasOutput("heldjob"));
 }
 
+std::multimap<std::string, std::string> PrinterAppTest::AttributesWhen(bool with_password) {
+  std::multimap<std::string, std::string> attrs;
+  for (int i = 0; i < 50; ++i) {
+    attrs = Attributes(Ipp("Get-Printer-Attributes", " ATTR keyword requested-attributes all").out);
+    if ((attrs.count("job-password-supported") > 0) == with_password) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  }
+  return attrs;
+}
+
 TEST_F(PrinterAppTest, WithoutAHardDiskThereIsNoHeldPrint) {
-  // Waits until the printer advertises job-password or not, as wanted; the attributes seen.
-  const auto attributes_when = [](bool with_password) {
-    std::multimap<std::string, std::string> attrs;
-    for (int i = 0; i < 50; ++i) {
-      attrs =
-          Attributes(Ipp("Get-Printer-Attributes", " ATTR keyword requested-attributes all").out);
-      if ((attrs.count("job-password-supported") > 0) == with_password) break;
-      std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    }
-    return attrs;
-  };
   const auto units = server_->Command({"units", "-d", "t4410", "-o", "OptionHardDisk=False"});
   ASSERT_EQ(units.exit_status, 0) << units.out;
-  const auto attrs = attributes_when(false);
+  const auto attrs = AttributesWhen(false);
   EXPECT_EQ(attrs.count("job-password-supported"), 0u);
   const auto mode = attrs.find("print-mode-t4410-supported");
   ASSERT_NE(mode, attrs.end());
@@ -388,7 +436,71 @@ TEST_F(PrinterAppTest, WithoutAHardDiskThereIsNoHeldPrint) {
   EXPECT_EQ(refused.exit_status, 0) << refused.out;
 
   ASSERT_EQ(server_->Command({"units", "-d", "t4410", "-o", "OptionHardDisk=True"}).exit_status, 0);
-  EXPECT_EQ(attributes_when(true).count("job-password-supported"), 1u);
+  EXPECT_EQ(AttributesWhen(true).count("job-password-supported"), 1u);
+}
+
+// The hidden CSRF token of the page's form, "" when there is none.
+std::string SessionToken(const std::string& page) {
+  const std::string field = "name=\"session\" value=\"";
+  const std::size_t at = page.find(field);
+  if (at == std::string::npos) return {};
+  const std::size_t start = at + field.size();
+  return page.substr(start, page.find('"', start) - start);
+}
+
+TEST_F(PrinterAppTest, UnitsPageShowsAndSetsUnitsForAdministratorsOnly) {
+  const std::string list = server_->HttpGet("/units");
+  EXPECT_EQ(list.rfind("HTTP/1.1 200", 0), 0u) << list.substr(0, 200);
+  EXPECT_NE(list.find("href=\"/units?printer=t4410\""), std::string::npos) << list;
+  EXPECT_NE(server_->HttpGet("/").find("href=\"/units\""), std::string::npos);
+
+  const std::string page = server_->HttpGet("/units?printer=t4410");
+  EXPECT_NE(page.find("<label for=\"OptionHardDisk\">Hard Disk:</label>"), std::string::npos)
+      << page;
+  EXPECT_NE(page.find("<option value=\"True\" selected>Installed</option>"), std::string::npos);
+  EXPECT_NE(page.find("<option value=\"BookletFinisher\">Booklet Finisher</option>"),
+            std::string::npos);
+  const std::string token = SessionToken(page);
+  ASSERT_FALSE(token.empty()) << page;
+
+  const auto hard_disk = [] {
+    const std::string units = server_->Command({"units", "-d", "t4410"}).out;
+    return units.find("OptionHardDisk=True") != std::string::npos;
+  };
+  // A form without the page's token (another site's) changes nothing.
+  for (const std::string& forged : {std::string(), "session=" + std::string(64, '0') + "&"}) {
+    const std::string answer =
+        server_->HttpPost("/units", forged + "printer=t4410&OptionHardDisk=False");
+    EXPECT_NE(answer.find("Invalid form submission."), std::string::npos) << answer;
+    EXPECT_TRUE(hard_disk()) << forged;
+  }
+
+  // The page's own form changes the units as the units sub-command does.
+  const std::string saved =
+      server_->HttpPost("/units", "session=" + token + "&printer=t4410&OptionHardDisk=False");
+  EXPECT_NE(saved.find("Changes saved."), std::string::npos) << saved;
+  EXPECT_NE(saved.find("<option value=\"False\" selected>Not Installed</option>"),
+            std::string::npos);
+  const auto attrs = AttributesWhen(false);
+  EXPECT_EQ(attrs.count("job-password-supported"), 0u);
+  const auto mode = attrs.find("print-mode-t4410-supported");
+  ASSERT_NE(mode, attrs.end());
+  EXPECT_EQ(mode->second, "normal,spool");
+  server_->HttpPost("/units", "session=" + token + "&printer=t4410&OptionHardDisk=True");
+  EXPECT_EQ(AttributesWhen(true).count("job-password-supported"), 1u);
+
+  // With an authentication service, a client without credentials sees and changes nothing.
+  AppServer guarded;
+  std::string error;
+  ASSERT_TRUE(guarded.Start({}, error, {"auth-service=login"})) << error;
+  for (const std::string& answer :
+       {guarded.HttpGet("/units?printer=t4410"),
+        guarded.HttpPost("/units", "session=" + SessionToken(guarded.HttpGet("/units")) +
+                                       "&printer=t4410&OptionHardDisk=False")}) {
+    EXPECT_EQ(answer.rfind("HTTP/1.1 401", 0), 0u) << answer.substr(0, 200);
+  }
+  EXPECT_NE(guarded.Command({"units", "-d", "t4410"}).out.find("OptionHardDisk=True"),
+            std::string::npos);
 }
 
 TEST_F(PrinterAppTest, WebPagesAnswerAndASecondServerOnThePortStops) {
