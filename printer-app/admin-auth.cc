@@ -16,14 +16,9 @@ namespace vqapp {
 
 namespace {
 
-struct Credentials {
-  std::string user;
-  std::string password;
-};
-
 // Answers PAM's prompts: the user name for echoed prompts, the password for hidden ones.
 int Converse(int count, const pam_message** messages, pam_response** responses, void* data) {
-  const auto* credentials = static_cast<const Credentials*>(data);
+  const auto* credentials = static_cast<const BasicCredentials*>(data);
   auto* replies = static_cast<pam_response*>(
       std::calloc(static_cast<std::size_t>(count), sizeof(pam_response)));
   if (replies == nullptr) return PAM_BUF_ERR;
@@ -66,12 +61,9 @@ bool HasAuthorization(pappl_client_t* client) {
   return field != nullptr && *field != '\0';
 }
 
-http_status_t AuthenticateWithPam(pappl_client_t* client, const char* service, const char* group,
-                                  gid_t groupid) {
+std::optional<BasicCredentials> BasicCredentialsOf(pappl_client_t* client) {
   const char* field = httpGetField(papplClientGetHTTP(client), HTTP_FIELD_AUTHORIZATION);
-  if (service == nullptr || field == nullptr || strncasecmp(field, "Basic ", 6) != 0) {
-    return HTTP_STATUS_UNAUTHORIZED;
-  }
+  if (field == nullptr || strncasecmp(field, "Basic ", 6) != 0) return std::nullopt;
   const char* encoded = field + 6;
   while (*encoded == ' ') ++encoded;
   char decoded[512];
@@ -79,25 +71,38 @@ http_status_t AuthenticateWithPam(pappl_client_t* client, const char* service, c
   httpDecode64_2(decoded, &length, encoded);
   decoded[std::min(length, static_cast<int>(sizeof decoded) - 1)] = '\0';
   const char* colon = std::strchr(decoded, ':');
-  if (colon == nullptr) return HTTP_STATUS_UNAUTHORIZED;
-  Credentials credentials{std::string(decoded, static_cast<std::size_t>(colon - decoded)),
-                          std::string(colon + 1)};
+  std::optional<BasicCredentials> credentials;
+  if (colon != nullptr) {
+    credentials = BasicCredentials{std::string(decoded, static_cast<std::size_t>(colon - decoded)),
+                                   std::string(colon + 1)};
+  }
   explicit_bzero(decoded, sizeof decoded);
+  return credentials;
+}
 
-  pam_conv conversation{Converse, &credentials};
+BasicCredentials::~BasicCredentials() {
+  explicit_bzero(password.data(), password.size());
+}
+
+http_status_t AuthenticateWithPam(pappl_client_t* client, const char* service, const char* group,
+                                  gid_t groupid) {
+  if (service == nullptr) return HTTP_STATUS_UNAUTHORIZED;
+  const std::optional<BasicCredentials> credentials = BasicCredentialsOf(client);
+  if (!credentials) return HTTP_STATUS_UNAUTHORIZED;
+
+  pam_conv conversation{Converse, const_cast<BasicCredentials*>(&*credentials)};
   pam_handle_t* pam = nullptr;
-  if (pam_start(service, credentials.user.c_str(), &conversation, &pam) != PAM_SUCCESS) {
+  if (pam_start(service, credentials->user.c_str(), &conversation, &pam) != PAM_SUCCESS) {
     return HTTP_STATUS_UNAUTHORIZED;
   }
   int status = pam_authenticate(pam, PAM_SILENT);
   if (status == PAM_SUCCESS) status = pam_acct_mgmt(pam, PAM_SILENT);
   pam_end(pam, status);
-  explicit_bzero(credentials.password.data(), credentials.password.size());
   if (status != PAM_SUCCESS) return HTTP_STATUS_UNAUTHORIZED;
-  if (group != nullptr && *group != '\0' && !InGroup(credentials.user, groupid)) {
+  if (group != nullptr && *group != '\0' && !InGroup(credentials->user, groupid)) {
     return HTTP_STATUS_FORBIDDEN;
   }
-  papplClientSetUsername(client, credentials.user.c_str());
+  papplClientSetUsername(client, credentials->user.c_str());
   return HTTP_STATUS_CONTINUE;
 }
 

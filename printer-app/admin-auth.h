@@ -4,7 +4,21 @@
 
 #include <pappl/pappl.h>
 
+#include <optional>
+#include <string>
+
 namespace vqapp {
+
+// A user name and password from a Basic Authorization header; the password is wiped when the
+// value goes.
+struct BasicCredentials {
+  std::string user;
+  std::string password;
+  ~BasicCredentials();
+};
+
+// The client's Basic credentials; nothing without a Basic Authorization holding a ":".
+std::optional<BasicCredentials> BasicCredentialsOf(pappl_client_t* client);
 
 // HTTP_STATUS_CONTINUE when the client's Authorization names a user that PAM accepts for service
 // and who is in group groupid (any user when group is empty or null); the user becomes the

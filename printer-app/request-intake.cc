@@ -12,6 +12,7 @@
 #include "filter/standard-attributes.h"
 #include "printer-app/admin-auth.h"
 #include "printer-app/app-context.h"
+#include "printer-app/default-access.h"
 #include "printer-app/driver-data.h"
 #include "printer-app/ipp-choices.h"
 #include "printer-app/unit-choices.h"
@@ -123,8 +124,9 @@ http_status_t AuthenticateRequest(pappl_client_t* client, const char* group, gid
     return AuthenticateWithPam(client, service, group, groupid);
   }
   if (service == nullptr || *service == '\0') {
-    // Without an authentication service PAPPL authenticates nobody; neither does the app.
-    return HTTP_STATUS_CONTINUE;
+    // Without an authentication service PAPPL authenticates nobody, but keeps its
+    // administrators' operations to this machine and its web pages behind their password.
+    return AccessWithoutService(client, request, op);
   }
   return AuthenticateWithPam(client, service, group, groupid);
 }

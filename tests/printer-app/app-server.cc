@@ -198,8 +198,11 @@ int AppServer::RunSecondServer(int seconds) const {
   return -1;
 }
 
-std::string AppServer::HttpGet(const std::string& path) const {
-  return Http("GET " + path + " HTTP/1.1\r\nHost: localhost\r\nConnection: close\r\n\r\n");
+std::string AppServer::HttpGet(const std::string& path, const std::string& authorization) const {
+  const std::string credentials =
+      authorization.empty() ? std::string() : "Authorization: " + authorization + "\r\n";
+  return Http("GET " + path + " HTTP/1.1\r\nHost: localhost\r\nConnection: close\r\n" +
+              credentials + "\r\n");
 }
 
 std::string AppServer::HttpPost(const std::string& path, const std::string& form) const {

@@ -32,9 +32,9 @@ class AppServer {
   // Runs a second server on this one's port with a home of its own; its exit status, or -1 when
   // it is still running after seconds (then it is killed).
   int RunSecondServer(int seconds) const;
-  // The status line, headers and body of an HTTP GET of path from the web interface, or of a
-  // POST of an URL-encoded form.
-  std::string HttpGet(const std::string& path) const;
+  // The status line, headers and body of an HTTP GET of path from the web interface (with an
+  // Authorization header when authorization is not empty), or of a POST of an URL-encoded form.
+  std::string HttpGet(const std::string& path, const std::string& authorization = {}) const;
   std::string HttpPost(const std::string& path, const std::string& form) const;
 
   int port() const { return port_; }

@@ -503,6 +503,44 @@ TEST_F(PrinterAppTest, UnitsPageShowsAndSetsUnitsForAdministratorsOnly) {
             std::string::npos);
 }
 
+// Basic credentials for the web interface: user and password, Base64-encoded by libcups.
+std::string BasicAuthorization(const std::string& user, const std::string& password) {
+  const std::string plain = user + ":" + password;
+  char encoded[256];
+  httpEncode64_2(encoded, sizeof encoded, plain.data(), static_cast<int>(plain.size()));
+  return std::string("Basic ") + encoded;
+}
+
+TEST_F(PrinterAppTest, WithoutAnAuthServiceTheWebPasswordGuardsAdministrationPages) {
+  AppServer own;
+  std::string error;
+  ASSERT_TRUE(own.Start({}, error)) << error;
+  // Open until a password is set on the Security page, as PAPPL leaves a new system.
+  const std::string security = own.HttpGet("/security");
+  ASSERT_EQ(security.rfind("HTTP/1.1 200", 0), 0u) << security.substr(0, 200);
+  const std::string token = SessionToken(security);
+  const std::string set = own.HttpPost(
+      "/security", "session=" + token + "&new_password=Corvel4410x&new_password2=Corvel4410x");
+  EXPECT_NE(set.find("Password changed."), std::string::npos) << set;
+
+  for (const char* path : {"/units?printer=t4410", "/security", "/logs"}) {
+    EXPECT_EQ(own.HttpGet(path).rfind("HTTP/1.1 401", 0), 0u) << path;
+    EXPECT_EQ(
+        own.HttpGet(path, BasicAuthorization("admin", "corvel4410x")).rfind("HTTP/1.1 401", 0), 0u)
+        << path;
+    const std::string allowed = own.HttpGet(path, BasicAuthorization("admin", "Corvel4410x"));
+    EXPECT_EQ(allowed.rfind("HTTP/1.1 200", 0), 0u) << path << ": " << allowed.substr(0, 300);
+  }
+  // A form sent without the password changes nothing.
+  EXPECT_EQ(own.HttpPost("/units", "session=" + token + "&printer=t4410&OptionHardDisk=False")
+                .rfind("HTTP/1.1 401", 0),
+            0u);
+  EXPECT_NE(own.Command({"units", "-d", "t4410"}).out.find("OptionHardDisk=True"),
+            std::string::npos);
+  // Printing stays open to everyone.
+  EXPECT_EQ(own.HttpGet("/").rfind("HTTP/1.1 200", 0), 0u);
+}
+
 TEST_F(PrinterAppTest, WebPagesAnswerAndASecondServerOnThePortStops) {
   for (const char* path : {"/", "/t4410"}) {
     const std::string page = server_->HttpGet(path);
