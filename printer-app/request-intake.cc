@@ -173,10 +173,13 @@ http_status_t AuthenticateRequest(pappl_client_t* client, const char* group, gid
   pending.reset();
   if (request != nullptr && IsJobCreation(op)) {
     seen_job_request = true;
+    // Looked for before the values are taken: libcups finds attributes whatever their case.
+    std::string miscased = MiscasedCredential(request);
     JobSecrets secrets = TakeSecrets(request);
-    if (pappl_printer_t* printer = papplClientGetPrinter(client)) {
-      secrets.refusal = MiscasedCredential(request);
-      if (secrets.refusal.empty()) secrets.refusal = Refusal(context, printer, request, secrets);
+    if (!miscased.empty()) {
+      secrets.refusal = std::move(miscased);
+    } else if (pappl_printer_t* printer = papplClientGetPrinter(client)) {
+      secrets.refusal = Refusal(context, printer, request, secrets);
     }
     if (!secrets.refusal.empty()) {
       // The client is told why; the job PAPPL still makes is held and canceled unprinted.
