@@ -11,6 +11,7 @@
 
 #include "printer-app/app-context.h"
 #include "printer-app/driver-data.h"
+#include "printer-app/job-queue.h"
 #include "printer-app/pdf-filter.h"
 #include "printer-app/ps-job.h"
 #include "printer-app/raster-job.h"
@@ -81,9 +82,10 @@ void RefreshUnits(pappl_printer_t* printer, void* cb_data) {
   applied = changed;
 }
 
-// Once a second: refused jobs canceled, changed units applied.
+// Once a second: refused jobs canceled, waiting cancels applied, changed units applied.
 bool Housekeeping(pappl_system_t* system, void* cb_data) {
   CancelRefusedJobs(system, cb_data);
+  ApplyWaitingCancels();
   papplSystemIteratePrinters(system, RefreshUnits, cb_data);
   return true;
 }
