@@ -62,9 +62,22 @@ void ApplyUnits(AppContext& context, pappl_printer_t* printer) {
   ippDelete(attrs);
 }
 
+// A bounded job history. PAPPL 1.3.1 trims the history (ended jobs older than a minute, beyond
+// the printer's maximum) only when a printer keeps preserved jobs, at every job's end; otherwise
+// only once a minute and never while jobs keep arriving, so that every job ever printed stays
+// in memory and in every save of the state. Printers keep one preserved job, whose document
+// job-queue.cc removes at once.
+void BoundHistory(AppContext& context, pappl_printer_t* printer) {
+  if (papplPrinterGetMaxCompletedJobs(printer) != context.max_completed_jobs) {
+    papplPrinterSetMaxCompletedJobs(printer, context.max_completed_jobs);
+  }
+  if (papplPrinterGetMaxPreservedJobs(printer) != 1) papplPrinterSetMaxPreservedJobs(printer, 1);
+}
+
 // A new or restored printer gets the capabilities of its own installed units.
 void MakePrinter(pappl_printer_t* printer, void* cb_data) {
   auto* context = static_cast<AppContext*>(cb_data);
+  BoundHistory(*context, printer);
   if (context->UnitsOf(printer) != DefaultUnits(context->model)) ApplyUnits(*context, printer);
 }
 
@@ -80,6 +93,8 @@ void RefreshUnits(pappl_printer_t* printer, void* cb_data) {
   long long& applied = context.units_applied[papplPrinterGetName(printer)];
   if (changed != 0 && changed != applied) ApplyUnits(context, printer);
   applied = changed;
+  // A restored printer's history bound is the state file's until set again here.
+  BoundHistory(context, printer);
 }
 
 // Once a second: refused jobs canceled, waiting cancels applied, changed units applied.
@@ -111,6 +126,18 @@ pappl_system_t* MakeSystem(int num_options, cups_option_t* options, void* cb_dat
   const char* auth_service = cupsGetOption("auth-service", num_options, options);
   const char* admin_group = cupsGetOption("admin-group", num_options, options);
   const int port = port_text ? std::atoi(port_text) : 0;
+  if (const char* history = cupsGetOption("max-completed-jobs", num_options, options)) {
+    const long kept = std::strtol(history, nullptr, 10);
+    if (kept < 1 || kept > 100000) {
+      std::fprintf(stderr, "orvane-t4410-app: max-completed-jobs must be 1 to 100000\n");
+      return nullptr;
+    }
+    context->max_completed_jobs = static_cast<int>(kept);
+  }
+  // PAPPL's own spool folder when none is given.
+  SetSpoolFolder(spool
+                     ? std::string(spool)
+                     : std::string(papplGetTempDir()) + "/pappl" + std::to_string(getpid()) + ".d");
 
   pappl_system_t* system = papplSystemCreate(
       PAPPL_SOPTIONS_MULTI_QUEUE | PAPPL_SOPTIONS_WEB_INTERFACE | PAPPL_SOPTIONS_WEB_LOG |

@@ -24,6 +24,7 @@
 #include "printer-app/job-queue.h"
 
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <climits>
@@ -60,6 +61,21 @@ struct Slot {
 std::mutex queue_mutex;
 std::condition_variable slot_freed;
 std::map<pappl_printer_t*, Slot> slots;  // by printer; guarded by queue_mutex
+std::string spool_folder;                // set before the server runs
+
+// Removes the document of job, which has ended, when it is one of PAPPL's spool files. PAPPL
+// keeps the newest ended job's document (printers keep one preserved job so that PAPPL trims
+// the job history after every job, see app-system.cc); a job's document is kept no longer.
+void RemoveDocument(pappl_job_t* job) {
+  const char* filename = papplJobGetFilename(job);
+  if (filename == nullptr || spool_folder.empty()) return;
+  const std::string path = filename;
+  if (path.size() > spool_folder.size() &&
+      path.compare(0, spool_folder.size(), spool_folder) == 0 && path[spool_folder.size()] == '/' &&
+      path.find('/', spool_folder.size() + 1) == std::string::npos) {
+    unlink(filename);
+  }
+}
 
 // The printer's oldest pending job, leaving out the ids in skip (jobs streamed from clients).
 pappl_job_t* OldestPending(pappl_printer_t* printer, const std::map<int, bool>& skip) {
@@ -126,6 +142,10 @@ CancelFunction PapplCancel() {
 
 }  // namespace
 
+void SetSpoolFolder(const std::string& folder) {
+  spool_folder = folder;
+}
+
 bool JobGoesOn(pappl_job_t* job) {
   bool cancel = false;
   {
@@ -172,6 +192,7 @@ extern "C" void* _papplJobProcess(pappl_job_t* started_for) {
   }
   pappl_system_t* system = papplPrinterGetSystem(printer);
   process(job);
+  vqapp::RemoveDocument(job);
   vqapp::FreeSlot(system, printer);
   return nullptr;
 }
