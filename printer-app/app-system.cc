@@ -161,6 +161,7 @@ pappl_system_t* MakeSystem(int num_options, cups_option_t* options, void* cb_dat
   papplSystemSetFooterHTML(system, kFooter);
   papplSystemSetPrinterDrivers(system, 1, drivers, nullptr, MakePrinter, FillDriver, context);
   papplSystemSetAuthCallback(system, "Basic", AuthenticateRequest, context);
+  TakeInJobRequests(context);
   papplSystemSetEventCallback(system, OnEvent, context);
   AddDocumentFilters(system, context);
   papplSystemAddTimerCallback(system, 0, 1, Housekeeping, context);

@@ -2,6 +2,8 @@
 // authenticated.
 #include "printer-app/request-intake.h"
 
+#include <dlfcn.h>
+
 #include <cstring>
 #include <optional>
 #include <string>
@@ -85,15 +87,37 @@ bool FromJobOwner(pappl_client_t* client, ipp_t* request) {
   return requester != nullptr && owner != nullptr && std::strcmp(requester, owner) == 0;
 }
 
-// Keeps a refused job from ever starting: held until it is canceled.
-void HoldRefusedJob(ipp_t* request) {
-  while (ipp_attribute_t* attr = ippFindAttribute(request, "job-hold-until", IPP_TAG_ZERO)) {
-    ippDeleteAttribute(request, attr);
+// The request whose secrets this client thread took (pending), so that a request that did not
+// pass the authentication callback (the local socket) is taken in when it is authorised.
+thread_local ipp_t* taken_from = nullptr;
+
+// Takes the secrets out of a job creation request and decides whether the job may print.
+void TakeIn(AppContext& context, pappl_client_t* client, ipp_t* request) {
+  pending.reset();
+  taken_from = request;
+  JobSecrets secrets = TakeSecrets(request);
+  if (pappl_printer_t* printer = papplClientGetPrinter(client)) {
+    secrets.refusal = Refusal(context, printer, request, secrets);
   }
-  ippAddString(request, IPP_TAG_JOB, IPP_TAG_KEYWORD, "job-hold-until", nullptr, "indefinite");
+  if (!secrets.empty()) pending = std::move(secrets);
 }
 
+// Reads and drops what is left of the request's document, so that the answer can be sent.
+void DropDocument(pappl_client_t* client) {
+  http_t* http = papplClientGetHTTP(client);
+  if (httpGetState(http) != HTTP_STATE_POST_RECV) return;
+  char buffer[8192];
+  while (httpRead2(http, buffer, sizeof buffer) > 0) {
+  }
+}
+
+AppContext* intake_context = nullptr;  // set before the server runs
+
 }  // namespace
+
+void TakeInJobRequests(void* context) {
+  intake_context = static_cast<AppContext*>(context);
+}
 
 http_status_t AuthenticateRequest(pappl_client_t* client, const char* group, gid_t groupid,
                                   void* data) {
@@ -101,20 +125,10 @@ http_status_t AuthenticateRequest(pappl_client_t* client, const char* group, gid
   const ipp_op_t op = papplClientGetOperation(client);
   ipp_t* request = papplClientGetRequest(client);
   pending.reset();
+  taken_from = nullptr;
   if (request != nullptr && IsJobCreation(op)) {
-    JobSecrets secrets = TakeSecrets(request);
-    if (pappl_printer_t* printer = papplClientGetPrinter(client)) {
-      secrets.refusal = Refusal(context, printer, request, secrets);
-    }
-    if (!secrets.refusal.empty()) {
-      // The client is told why; the job PAPPL still makes is held and canceled unprinted.
-      const bool conflict = secrets.refusal.rfind("conflicting", 0) == 0;
-      papplClientRespondIPP(
-          client, conflict ? IPP_STATUS_ERROR_CONFLICTING : IPP_STATUS_ERROR_ATTRIBUTES_OR_VALUES,
-          "%s", secrets.refusal.c_str());
-      HoldRefusedJob(request);
-    }
-    if (!secrets.empty()) pending = std::move(secrets);
+    // A refused job is answered once the request is authorised (_papplPrinterIsAuthorized).
+    TakeIn(context, client, request);
     if (!HasAuthorization(client)) return HTTP_STATUS_CONTINUE;
   }
   const char* service = papplSystemGetAuthService(papplClientGetSystem(client));
@@ -162,3 +176,32 @@ bool CancelRefusedJobs(pappl_system_t*, void* data) {
   return true;
 }
 }  // namespace vqapp
+
+// PAPPL 1.3.1 gives the authentication callback no way to refuse a job with an IPP status: it
+// makes the job, answers successful-ok with its id and prints it. Print-Job and Create-Job ask
+// _papplPrinterIsAuthorized before they make the job, and libpappl calls it through its dynamic
+// symbol table, so the definition here, in the program, is the one called: once PAPPL has
+// authorised the request, a job that may not print is answered with the reason and no job is
+// made. The local socket's requests, which never reach the authentication callback, are taken
+// in here too.
+extern "C" bool _papplPrinterIsAuthorized(pappl_client_t* client) {
+  using Authorize = bool (*)(pappl_client_t*);
+  static const auto authorize =
+      reinterpret_cast<Authorize>(dlsym(RTLD_NEXT, "_papplPrinterIsAuthorized"));
+  if (!authorize(client)) return false;
+  ipp_t* request = papplClientGetRequest(client);
+  if (request == nullptr || !vqapp::IsJobCreation(papplClientGetOperation(client))) return true;
+  if (vqapp::taken_from != request && vqapp::intake_context != nullptr) {
+    vqapp::TakeIn(*vqapp::intake_context, client, request);
+  }
+  if (!vqapp::pending || vqapp::pending->refusal.empty()) return true;
+  const std::string refusal = vqapp::pending->refusal;
+  vqapp::pending.reset();
+  vqapp::taken_from = nullptr;
+  vqapp::DropDocument(client);
+  const bool conflict = refusal.rfind("conflicting", 0) == 0;
+  papplClientRespondIPP(
+      client, conflict ? IPP_STATUS_ERROR_CONFLICTING : IPP_STATUS_ERROR_ATTRIBUTES_OR_VALUES, "%s",
+      refusal.c_str());
+  return false;
+}
