@@ -1,7 +1,12 @@
 // Each printer's installed units, kept as KEYWORD=CHOICE lines in a file of its own.
 #include "printer-app/app-context.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <fstream>
+
+#include "owners/unique-fd.h"
 
 namespace vqapp {
 
@@ -37,9 +42,23 @@ InstalledUnits AppContext::UnitsOf(const std::string& printer_name) const {
 
 bool AppContext::SaveUnits(const std::string& printer_name, const InstalledUnits& units) const {
   if (units_dir.empty()) return false;
-  std::ofstream out(UnitsPath(printer_name), std::ios::trunc);
-  for (const auto& [keyword, choice] : units) out << keyword << '=' << choice << '\n';
-  return static_cast<bool>(out.flush());
+  // A new file of the owner's only, renamed over the old one once written whole.
+  const std::string path = UnitsPath(printer_name);
+  const std::string fresh = path + ".new";
+  unlink(fresh.c_str());
+  const vq::UniqueFd fd(
+      open(fresh.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+  if (!fd) return false;
+  std::string text;
+  for (const auto& [keyword, choice] : units) text += keyword + '=' + choice + '\n';
+  const bool written =
+      write(fd.get(), text.data(), text.size()) == static_cast<ssize_t>(text.size()) &&
+      fsync(fd.get()) == 0;
+  if (!written || rename(fresh.c_str(), path.c_str()) != 0) {
+    unlink(fresh.c_str());
+    return false;
+  }
+  return true;
 }
 
 std::optional<InstalledUnits> AppContext::ChangeUnits(

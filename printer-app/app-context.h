@@ -24,6 +24,9 @@ struct AppContext {
   std::string base_name;  // the program's name, which PAPPL's socket is named after
   SecretStore secrets;
   RefusedJobs refused;
+  // Ended jobs each printer keeps in its history (at least; PAPPL keeps those of the last
+  // minute too): -o max-completed-jobs, 100 by default as in PAPPL.
+  int max_completed_jobs = 100;
   std::string units_dir;  // one file per printer; empty: every printer has the PPD's defaults
   // When (nanoseconds since the epoch) each printer's units file was last changed as applied
   // (the main loop's timer only).

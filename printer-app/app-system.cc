@@ -13,6 +13,7 @@
 #include "printer-app/app-context.h"
 #include "printer-app/driver-data.h"
 #include "printer-app/file-device.h"
+#include "printer-app/job-queue.h"
 #include "printer-app/pdf-filter.h"
 #include "printer-app/ps-job.h"
 #include "printer-app/raster-job.h"
@@ -64,6 +65,18 @@ void ApplyUnits(AppContext& context, pappl_printer_t* printer) {
   ippDelete(attrs);
 }
 
+// A bounded job history. PAPPL 1.3.1 trims the history (ended jobs older than a minute, beyond
+// the printer's maximum) only when a printer keeps preserved jobs, at every job's end; otherwise
+// only once a minute and never while jobs keep arriving, so that every job ever printed stays
+// in memory and in every save of the state. Printers keep one preserved job, whose document
+// job-queue.cc removes at once.
+void BoundHistory(AppContext& context, pappl_printer_t* printer) {
+  if (papplPrinterGetMaxCompletedJobs(printer) != context.max_completed_jobs) {
+    papplPrinterSetMaxCompletedJobs(printer, context.max_completed_jobs);
+  }
+  if (papplPrinterGetMaxPreservedJobs(printer) != 1) papplPrinterSetMaxPreservedJobs(printer, 1);
+}
+
 // A new or restored printer gets the capabilities of its own installed units.
 void MakePrinter(pappl_printer_t* printer, void* cb_data) {
   auto* context = static_cast<AppContext*>(cb_data);
@@ -75,6 +88,7 @@ void MakePrinter(pappl_printer_t* printer, void* cb_data) {
     papplLogPrinter(printer, PAPPL_LOGLEVEL_ERROR, "Stopped: %s.", refusal.c_str());
     papplPrinterPause(printer);
   }
+  BoundHistory(*context, printer);
   if (context->UnitsOf(printer) != DefaultUnits(context->model)) ApplyUnits(*context, printer);
 }
 
@@ -90,13 +104,17 @@ void RefreshUnits(pappl_printer_t* printer, void* cb_data) {
   long long& applied = context.units_applied[papplPrinterGetName(printer)];
   if (changed != 0 && changed != applied) ApplyUnits(context, printer);
   applied = changed;
+  // A restored printer's history bound is the state file's until set again here.
+  BoundHistory(context, printer);
 }
 
-// Once a second: root's socket kept private, refused jobs canceled, changed units applied.
+// Once a second: root's socket kept private, the log level capped, refused jobs canceled, waiting
+// cancels applied, changed units applied.
 bool Housekeeping(pappl_system_t* system, void* cb_data) {
   RestrictRootSocket(static_cast<AppContext*>(cb_data)->base_name);
   CapLogLevel(system);
   CancelRefusedJobs(system, cb_data);
+  ApplyWaitingCancels();
   papplSystemIteratePrinters(system, RefreshUnits, cb_data);
   return true;
 }
@@ -122,6 +140,18 @@ pappl_system_t* MakeSystem(int num_options, cups_option_t* options, void* cb_dat
   const char* auth_service = cupsGetOption("auth-service", num_options, options);
   const char* admin_group = cupsGetOption("admin-group", num_options, options);
   const int port = port_text ? std::atoi(port_text) : 0;
+  if (const char* history = cupsGetOption("max-completed-jobs", num_options, options)) {
+    const long kept = std::strtol(history, nullptr, 10);
+    if (kept < 1 || kept > 100000) {
+      std::fprintf(stderr, "orvane-t4410-app: max-completed-jobs must be 1 to 100000\n");
+      return nullptr;
+    }
+    context->max_completed_jobs = static_cast<int>(kept);
+  }
+  // PAPPL's own spool folder when none is given.
+  SetSpoolFolder(spool
+                     ? std::string(spool)
+                     : std::string(papplGetTempDir()) + "/pappl" + std::to_string(getpid()) + ".d");
 
   pappl_system_t* system = papplSystemCreate(
       PAPPL_SOPTIONS_MULTI_QUEUE | PAPPL_SOPTIONS_WEB_INTERFACE | PAPPL_SOPTIONS_WEB_LOG |
@@ -152,6 +182,7 @@ pappl_system_t* MakeSystem(int num_options, cups_option_t* options, void* cb_dat
   papplSystemSetFooterHTML(system, kFooter);
   papplSystemSetPrinterDrivers(system, 1, drivers, nullptr, MakePrinter, FillDriver, context);
   papplSystemSetAuthCallback(system, "Basic", AuthenticateRequest, context);
+  TakeInJobRequests(context);
   papplSystemSetEventCallback(system, OnEvent, context);
   AddDocumentFilters(system, context);
   papplSystemAddTimerCallback(system, 0, 1, Housekeeping, context);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "owners/unique-fd.h"
+#include "printer-app/job-queue.h"
 #include "printer-app/ps-job.h"
 
 extern char** environ;
@@ -28,7 +29,9 @@ int ConvertPdf(pappl_job_t* job) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, out_fd, STDOUT_FILENO);
-  const std::string input = papplJobGetFilename(job);
+  const char* filename = papplJobGetFilename(job);
+  if (filename == nullptr) return -1;
+  const std::string input = filename;
   char* argv[] = {const_cast<char*>("pdftops"), const_cast<char*>("-level3"),
                   const_cast<char*>(input.c_str()), const_cast<char*>("-"), nullptr};
   pid_t pid = -1;
@@ -46,6 +49,7 @@ int ConvertPdf(pappl_job_t* job) {
 }
 
 bool PrintPdf(pappl_job_t* job, pappl_device_t* device, void*) {
+  if (!JobGoesOn(job)) return false;
   const vq::UniqueFd ps(ConvertPdf(job));
   if (!ps) {
     papplJobSetMessage(job, "Unable to convert the PDF document.");

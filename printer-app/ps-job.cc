@@ -13,6 +13,7 @@
 #include "printer-app/app-context.h"
 #include "printer-app/device-sink.h"
 #include "printer-app/ipp-choices.h"
+#include "printer-app/job-queue.h"
 #include "printer-app/ps-setup.h"
 #include "printer-app/unit-choices.h"
 
@@ -68,6 +69,8 @@ bool JobFilterOptions(AppContext& context, pappl_job_t* job, const pappl_pr_opti
 
 bool PrintPostScript(pappl_job_t* job, pappl_pr_options_t* options, pappl_device_t* device,
                      int input_fd) {
+  // A job canceled while its document was converted reaches no device.
+  if (!JobGoesOn(job)) return false;
   AppContext* context = ContextOf(papplJobGetPrinter(job));
   std::vector<std::pair<std::string, std::string>> pairs;
   std::string error;
@@ -114,6 +117,8 @@ bool PrintPostScript(pappl_job_t* job, pappl_pr_options_t* options, pappl_device
   filter_job.input_name = papplJobGetFilename(job);
   const vqfilter::FilterOutcome outcome = vqfilter::RunFilterJob(filter_job, sink.stream());
   const bool written = sink.Finish();
+  // A cancel asked while the stream was written ends the job now, the stream whole.
+  JobGoesOn(job);
   if (!outcome.message.empty()) {
     papplJobSetMessage(job, "%s", outcome.message.c_str());
     papplLogJob(job, PAPPL_LOGLEVEL_ERROR, "%s", outcome.message.c_str());
@@ -128,7 +133,9 @@ bool PrintPostScript(pappl_job_t* job, pappl_pr_options_t* options, pappl_device
 }
 
 bool PrintPostScriptJob(pappl_job_t* job, pappl_pr_options_t* options, pappl_device_t* device) {
-  const vq::UniqueFd fd(open(papplJobGetFilename(job), O_RDONLY | O_CLOEXEC));
+  if (!JobGoesOn(job)) return false;
+  const char* filename = papplJobGetFilename(job);
+  const vq::UniqueFd fd(filename ? open(filename, O_RDONLY | O_CLOEXEC) : -1);
   if (!fd) {
     papplJobSetMessage(job, "Unable to open the print file.");
     return false;

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "printer-app/job-queue.h"
 #include "printer-app/ps-job.h"
 
 namespace vqapp {
@@ -22,6 +23,7 @@ RasterDocument* DocumentOf(pappl_job_t* job) {
 }  // namespace
 
 bool StartRasterJob(pappl_job_t* job, pappl_pr_options_t*, pappl_device_t*) {
+  if (!JobGoesOn(job)) return false;
   auto* document = new RasterDocument;
   document->file = std::tmpfile();
   if (document->file == nullptr) {

@@ -2,6 +2,8 @@
 // authenticated.
 #include "printer-app/request-intake.h"
 
+#include <dlfcn.h>
+
 #include <cstring>
 #include <optional>
 #include <string>
@@ -27,10 +29,6 @@ namespace {
 // The secrets of the job request this client thread is taking in, until PAPPL makes its job.
 thread_local std::optional<JobSecrets> pending;
 
-// Whether this client thread's job request went through AuthenticateRequest: PAPPL calls it for
-// every job request on TCP, never for one on the local socket.
-thread_local bool seen_job_request = false;
-
 // A credential attribute in request under another letter case (sent as an ordinary attribute,
 // it would be copied into the job and shown): why the job is refused, or "".
 std::string MiscasedCredential(ipp_t* request) {
@@ -43,20 +41,6 @@ std::string MiscasedCredential(ipp_t* request) {
     if (miscased.given != nullptr) {
       return std::string("the attribute ") + miscased.given +
              " is a credential in another letter case; it is taken only as " + miscased.exact;
-    }
-  }
-  return {};
-}
-
-// A job made through the local socket that carries a PIN, an account or a user as job
-// attributes: PAPPL copied them into the job without asking the app, so the job is refused
-// (a job-password in the operation group is dropped by PAPPL before anything sees it).
-std::string SocketJobRefusal(pappl_job_t* job) {
-  for (const char* name : {"job-password", "job-account-id", "job-accounting-user-id"}) {
-    if (papplJobGetAttribute(job, name) != nullptr) {
-      return std::string("a job with ") + name +
-             " is taken only on the server's IPP port, where it is held behind its PIN (the "
-             "submit sub-command sends it there)";
     }
   }
   return {};
@@ -137,15 +121,41 @@ bool RefuseDevice(pappl_client_t* client, ipp_t* request) {
   return true;
 }
 
-// Keeps a refused job from ever starting: held until it is canceled.
-void HoldRefusedJob(ipp_t* request) {
-  while (ipp_attribute_t* attr = ippFindAttribute(request, "job-hold-until", IPP_TAG_ZERO)) {
-    ippDeleteAttribute(request, attr);
+// The request whose secrets this client thread took (pending), so that a request that did not
+// pass the authentication callback (the local socket) is taken in when it is authorised.
+thread_local ipp_t* taken_from = nullptr;
+
+// Takes the secrets out of a job creation request and decides whether the job may print.
+void TakeIn(AppContext& context, pappl_client_t* client, ipp_t* request) {
+  pending.reset();
+  taken_from = request;
+  // Looked for before the values are taken: libcups finds attributes whatever their case.
+  std::string miscased = MiscasedCredential(request);
+  JobSecrets secrets = TakeSecrets(request);
+  if (!miscased.empty()) {
+    secrets.refusal = std::move(miscased);
+  } else if (pappl_printer_t* printer = papplClientGetPrinter(client)) {
+    secrets.refusal = Refusal(context, printer, request, secrets);
   }
-  ippAddString(request, IPP_TAG_JOB, IPP_TAG_KEYWORD, "job-hold-until", nullptr, "indefinite");
+  if (!secrets.empty()) pending = std::move(secrets);
 }
 
+// Reads and drops what is left of the request's document, so that the answer can be sent.
+void DropDocument(pappl_client_t* client) {
+  http_t* http = papplClientGetHTTP(client);
+  if (httpGetState(http) != HTTP_STATE_POST_RECV) return;
+  char buffer[8192];
+  while (httpRead2(http, buffer, sizeof buffer) > 0) {
+  }
+}
+
+AppContext* intake_context = nullptr;  // set before the server runs
+
 }  // namespace
+
+void TakeInJobRequests(void* context) {
+  intake_context = static_cast<AppContext*>(context);
+}
 
 http_status_t AuthenticateRequest(pappl_client_t* client, const char* group, gid_t groupid,
                                   void* data) {
@@ -153,25 +163,10 @@ http_status_t AuthenticateRequest(pappl_client_t* client, const char* group, gid
   const ipp_op_t op = papplClientGetOperation(client);
   ipp_t* request = papplClientGetRequest(client);
   pending.reset();
+  taken_from = nullptr;
   if (request != nullptr && IsJobCreation(op)) {
-    seen_job_request = true;
-    // Looked for before the values are taken: libcups finds attributes whatever their case.
-    std::string miscased = MiscasedCredential(request);
-    JobSecrets secrets = TakeSecrets(request);
-    if (!miscased.empty()) {
-      secrets.refusal = std::move(miscased);
-    } else if (pappl_printer_t* printer = papplClientGetPrinter(client)) {
-      secrets.refusal = Refusal(context, printer, request, secrets);
-    }
-    if (!secrets.refusal.empty()) {
-      // The client is told why; the job PAPPL still makes is held and canceled unprinted.
-      const bool conflict = secrets.refusal.rfind("conflicting", 0) == 0;
-      papplClientRespondIPP(
-          client, conflict ? IPP_STATUS_ERROR_CONFLICTING : IPP_STATUS_ERROR_ATTRIBUTES_OR_VALUES,
-          "%s", secrets.refusal.c_str());
-      HoldRefusedJob(request);
-    }
-    if (!secrets.empty()) pending = std::move(secrets);
+    // A refused job is answered once the request is authorised (_papplPrinterIsAuthorized).
+    TakeIn(context, client, request);
     if (!HasAuthorization(client)) return HTTP_STATUS_CONTINUE;
   }
   const char* service = papplSystemGetAuthService(papplClientGetSystem(client));
@@ -200,16 +195,6 @@ void OnEvent(pappl_system_t*, pappl_printer_t* printer, pappl_job_t* job, pappl_
   auto& context = *static_cast<AppContext*>(data);
   if (job == nullptr || printer == nullptr) return;
   if (event & PAPPL_EVENT_JOB_CREATED) {
-    if (!std::exchange(seen_job_request, false) && !pending) {
-      // Made through the local socket (PAPPL reports a job's creation on the thread of the
-      // request that made it).
-      if (std::string refusal = SocketJobRefusal(job); !refusal.empty()) {
-        JobSecrets refused;
-        refused.refusal = std::move(refusal);
-        context.secrets.Put(printer, papplJobGetID(job), std::move(refused));
-        context.refused.Add(printer, papplJobGetID(job));
-      }
-    }
     if (pending) {
       const std::string refusal = pending->refusal;
       context.secrets.Put(printer, papplJobGetID(job), std::move(*pending));
@@ -236,3 +221,32 @@ bool CancelRefusedJobs(pappl_system_t*, void* data) {
   return true;
 }
 }  // namespace vqapp
+
+// PAPPL 1.3.1 gives the authentication callback no way to refuse a job with an IPP status: it
+// makes the job, answers successful-ok with its id and prints it. Print-Job and Create-Job ask
+// _papplPrinterIsAuthorized before they make the job, and libpappl calls it through its dynamic
+// symbol table, so the definition here, in the program, is the one called: once PAPPL has
+// authorised the request, a job that may not print is answered with the reason and no job is
+// made. The local socket's requests, which never reach the authentication callback, are taken
+// in here too.
+extern "C" bool _papplPrinterIsAuthorized(pappl_client_t* client) {
+  using Authorize = bool (*)(pappl_client_t*);
+  static const auto authorize =
+      reinterpret_cast<Authorize>(dlsym(RTLD_NEXT, "_papplPrinterIsAuthorized"));
+  if (!authorize(client)) return false;
+  ipp_t* request = papplClientGetRequest(client);
+  if (request == nullptr || !vqapp::IsJobCreation(papplClientGetOperation(client))) return true;
+  if (vqapp::taken_from != request && vqapp::intake_context != nullptr) {
+    vqapp::TakeIn(*vqapp::intake_context, client, request);
+  }
+  if (!vqapp::pending || vqapp::pending->refusal.empty()) return true;
+  const std::string refusal = vqapp::pending->refusal;
+  vqapp::pending.reset();
+  vqapp::taken_from = nullptr;
+  vqapp::DropDocument(client);
+  const bool conflict = refusal.rfind("conflicting", 0) == 0;
+  papplClientRespondIPP(
+      client, conflict ? IPP_STATUS_ERROR_CONFLICTING : IPP_STATUS_ERROR_ATTRIBUTES_OR_VALUES, "%s",
+      refusal.c_str());
+  return false;
+}

@@ -8,6 +8,10 @@
 
 namespace vqapp {
 
+// Where the requests that do not pass the authentication callback (the local socket's) are taken
+// in, with context, when PAPPL authorises them; called before the server runs.
+void TakeInJobRequests(void* context);
+
 http_status_t AuthenticateRequest(pappl_client_t* client, const char* group, gid_t groupid,
                                   void* context);
 

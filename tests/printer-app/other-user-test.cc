@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "tests/e2e/support/envelope-oracle.h"
+#include "tests/e2e/support/pjl-lines.h"
 #include "tests/printer-app/app-server.h"
 #include "tests/support/run-program.h"
 
@@ -309,7 +310,7 @@ TEST_F(OtherUserTest, AddPrinterPageAndDevicesLeaveTheServerRunning) {
   EXPECT_EQ(server_->Command({"printers"}).out, "t4410\n");
 }
 
-TEST_F(OtherUserTest, CredentialsOnTheSocketOrInAnotherCaseAreRefused) {
+TEST_F(OtherUserTest, CredentialsInAnotherCaseAreRefusedAndOnTheSocketTakenIn) {
   const fs::path document = WriteFile("miscased.ps", kDocument);
   const auto submit = server_->Command(
       {"submit", "-d", "t4410", "-t", "miscased", "-o", "JOB-PASSWORD=9753", document.string()});
@@ -322,14 +323,20 @@ TEST_F(OtherUserTest, CredentialsOnTheSocketOrInAnotherCaseAreRefused) {
                        " ATTR name job-name tcpcase\n ATTR octetString JOB-PASSWORD 9753",
                        "STATUS client-error-attributes-or-values-not-supported", document.string());
   EXPECT_EQ(tcp.exit_status, 0) << tcp.out;
-  Ipp(false, Uri(true, "/ipp/print/t4410"), "printer-uri", "Print-Job",
-      " ATTR name job-name socketaccount\n GROUP job-attributes-tag\n"
-      " ATTR name job-account-id SALES77",
-      "STATUS successful-ok", document.string());
   std::this_thread::sleep_for(std::chrono::seconds(3));
-  for (const char* name : {"miscased", "tcpcase", "socketaccount"}) {
-    EXPECT_FALSE(server_->HasOutput(name)) << name;
-  }
+  for (const char* name : {"miscased", "tcpcase"}) EXPECT_FALSE(server_->HasOutput(name)) << name;
+  // On the socket the values are taken out as on TCP: the PIN (operation group) holds the job
+  // behind its envelope, the account reaches the header.
+  const auto socket = Ipp(false, Uri(true, "/ipp/print/t4410"), "printer-uri", "Print-Job",
+                          " ATTR name job-name socketpin\n ATTR octetString job-password 8642\n"
+                          " GROUP job-attributes-tag\n ATTR name job-account-id SALES77",
+                          "STATUS successful-ok", document.string());
+  EXPECT_EQ(socket.exit_status, 0) << socket.out;
+  const auto stream = server_->WaitForJob("socketpin", 30);
+  ASSERT_TRUE(stream);
+  EXPECT_EQ(e2e::PjlLineValue(*stream, "@PJL SET HOLD = "), "VQHOLD");
+  EXPECT_TRUE(e2e::PjlLineValue(*stream, "@PJL SET HOLDKEY2 = "));
+  EXPECT_EQ(e2e::PjlLineValue(*stream, "@PJL SET VQSECTIONNAME = "), "SALES77");
 }
 
 TEST_F(OtherUserTest, TheWebPasswordIsChangedOnTheSecurityPage) {

@@ -1,0 +1,24 @@
+// Each printer prints one job at a time, in the order the jobs arrived, and a cancel never
+// races a job's start or end. PAPPL 1.3.1's own job start does neither (see job-queue.cc): the
+// app takes over the body of PAPPL's job threads and PAPPL's cancel and hold.
+#pragma once
+
+#include <pappl/pappl.h>
+
+#include <string>
+
+namespace vqapp {
+
+// Called by the print callbacks on the job's own thread when they start and when the stream is
+// written: marks the job as started and applies a cancel asked for meanwhile. false when the job
+// is canceled and nothing more is to be printed.
+bool JobGoesOn(pappl_job_t* job);
+
+// The folder of PAPPL's spool files: a job's document there is removed as soon as the job ends.
+void SetSpoolFolder(const std::string& folder);
+
+// From the main loop's timer: applies the cancels asked for jobs that PAPPL made processing but
+// whose print callback has not begun (a device that does not open).
+void ApplyWaitingCancels();
+
+}  // namespace vqapp
