@@ -37,7 +37,9 @@ bool FillDriver(pappl_system_t*, const char* driver_name, const char*, const cha
   auto* context = static_cast<AppContext*>(cb_data);
   if (std::strcmp(driver_name, kDriverName) != 0) return false;
   // The printer is not known yet: the PPD's default units; MakePrinter applies the printer's own.
-  FillDriverData(context->model, DefaultUnits(context->model), data, attrs);
+  const std::shared_ptr<const PpdMapping> mapping = context->MappingOf(nullptr);
+  if (!mapping) return false;
+  FillDriverData(*mapping, data, attrs);
   data->extension = context;
   data->printfile_cb = PrintPostScriptJob;
   data->rstartjob_cb = StartRasterJob;
@@ -53,10 +55,12 @@ bool FillDriver(pappl_system_t*, const char* driver_name, const char*, const cha
 
 // Gives printer the capabilities of its installed units.
 void ApplyUnits(AppContext& context, pappl_printer_t* printer) {
+  const std::shared_ptr<const PpdMapping> mapping = context.RemakeMapping(printer);
+  if (!mapping) return;
   pappl_pr_driver_data_t data;
   papplPrinterGetDriverData(printer, &data);
   ipp_t* attrs = nullptr;
-  FillDriverData(context.model, context.UnitsOf(printer), &data, &attrs);
+  FillDriverData(*mapping, &data, &attrs);
   papplPrinterSetDriverData(printer, &data, attrs);
   ippDelete(attrs);
 }
@@ -64,7 +68,12 @@ void ApplyUnits(AppContext& context, pappl_printer_t* printer) {
 // A new or restored printer gets the capabilities of its own installed units.
 void MakePrinter(pappl_printer_t* printer, void* cb_data) {
   auto* context = static_cast<AppContext*>(cb_data);
-  if (context->UnitsOf(printer) != DefaultUnits(context->model)) ApplyUnits(*context, printer);
+  // Its mapping is made anew: a printer of the same name may have been deleted before.
+  if (context->UnitsOf(printer) != DefaultUnits(context->model)) {
+    ApplyUnits(*context, printer);
+  } else {
+    context->RemakeMapping(printer);
+  }
 }
 
 // Applies the units of a printer whose units file changed (the units sub-command writes it).
