@@ -147,6 +147,12 @@ std::shared_ptr<PpdMapping> PpdMapping::Make(const PpdModel& model, const Instal
   }
 
   m.MakeKeywordAttribute(m.source_, "media-source", "InputSlot");
+  // PAPPL advertises media-source auto besides the printer's trays: the PPD's default tray.
+  if (!m.source_.values.empty() && m.source_.Find("auto") == nullptr) {
+    m.source_.aliases.emplace_back("auto", m.source_.default_ipp.empty()
+                                               ? m.source_.values.front().ipp
+                                               : m.source_.default_ipp);
+  }
   m.MakeKeywordAttribute(m.type_, "media-type", "MediaType");
   m.MakeKeywordAttribute(m.output_bin_, "output-bin", "OutputBin");
   m.MakeKeywordAttribute(m.sides_, "sides", "Duplex");

@@ -292,6 +292,64 @@ TEST_F(PrinterAppTest, RefusedValuesAndConflictsWriteNothing) {
   for (const Case& c : cases) EXPECT_FALSE(server_->HasOutput(c.name)) << c.name;
 }
 
+// What desktop clients send through a CUPS driverless queue (PWG keywords, media-source auto,
+// one-copy finishings) and the older names reach the PPD's choices.
+TEST_F(PrinterAppTest, StandardKeywordsAndFinishingsReachThePpdsChoices) {
+  const auto attrs =
+      Attributes(Ipp("Get-Printer-Attributes", " ATTR keyword requested-attributes all").out);
+  const auto value = [&](const std::string& name) {
+    const auto it = attrs.find(name);
+    return it == attrs.end() ? std::string() : it->second;
+  };
+  EXPECT_EQ(value("media-type-supported"),
+            "stationery,stationery-recycled,stationery-coated,photographic-glossy,transparency,"
+            "labels,envelope,tab-stock");
+  EXPECT_NE(value("media-source-supported").find("by-pass-tray"), std::string::npos);
+
+  const auto media_col = [](const std::string& source, const std::string& type) {
+    return " ATTR collection media-col {\n  MEMBER keyword media-source " + source +
+           "\n  MEMBER keyword media-type " + type + "\n }";
+  };
+  struct Case {
+    std::string name, job_attrs;
+    std::vector<std::string> features;
+  };
+  const std::vector<Case> cases = {
+      {"pwgnames",
+       media_col("by-pass-tray", "stationery-coated"),
+       {"*InputSlot BypassTray", "*MediaType Coated"}},
+      {"oldnames",
+       media_col("bypass-tray", "coated"),
+       {"*InputSlot BypassTray", "*MediaType Coated"}},
+      {"gtkdefaults", media_col("auto", "stationery"), {"*InputSlot Tray1", "*MediaType Plain"}},
+      {"staplecopy", " ATTR enum finishings 4", {"*Staple 1UpperLeft", "*Collate True"}},
+      {"stapletopright", " ATTR enum finishings 22", {"*Staple 1UpperRight", "*Collate True"}},
+      {"punchjob", " ATTR enum finishings 5", {"*Punch 2HoleLeft"}},
+  };
+  for (const Case& c : cases) {
+    const auto run = PrintJob(c.name, "", c.job_attrs);
+    EXPECT_EQ(run.exit_status, 0) << c.name << ": " << run.out;
+  }
+  const fs::path file = WriteFile("finishings.ps", kDocument);
+  for (const char* finishing : {"punch", "staple"}) {
+    const auto run =
+        server_->Command({"submit", "-d", "t4410", "-t", std::string("submit") + finishing, "-o",
+                          std::string("finishings=") + finishing, file.string()});
+    EXPECT_EQ(run.exit_status, 0) << run.out;
+  }
+  std::vector<Case> all = cases;
+  all.push_back({"submitpunch", "", {"*Punch 2HoleLeft"}});
+  all.push_back({"submitstaple", "", {"*Staple 1UpperLeft", "*Collate True"}});
+  for (const Case& c : all) {
+    const auto stream = server_->WaitForJob(c.name, 30);
+    ASSERT_TRUE(stream) << c.name << "\n" << server_->Log();
+    for (const std::string& feature : c.features) {
+      EXPECT_NE(stream->find("%%BeginFeature: " + feature + "\n"), std::string::npos)
+          << c.name << ": " << feature;
+    }
+  }
+}
+
 // The feature code libcups writes for the PPD marked with options, as the app's setup must hold.
 std::string FeatureCode(const std::map<std::string, std::string>& options) {
   ppd_file_t* ppd = ppdOpenFile(VQ_T4410_PPD_PATH);
