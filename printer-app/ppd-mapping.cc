@@ -261,6 +261,28 @@ const ResolutionChoice* PpdMapping::default_resolution() const {
   return resolutions_.empty() ? nullptr : &resolutions_.front();
 }
 
+const ResolutionChoice* PpdMapping::ResolutionFor(int resolution, int quality) const {
+  if (resolutions_.empty()) return nullptr;
+  if (resolution > 0) {
+    for (const ResolutionChoice& r : resolutions_) {
+      if (r.x == resolution) return &r;
+    }
+    return nullptr;
+  }
+  if (quality == IPP_QUALITY_HIGH) return &resolutions_.back();
+  if (quality != 0) return &resolutions_.front();
+  return default_resolution();
+}
+
+void PpdMapping::SettleResolution(ipp_t* request) const {
+  if (ippFindAttribute(request, "printer-resolution", IPP_TAG_ZERO) != nullptr) return;
+  ipp_attribute_t* quality = ippFindAttribute(request, "print-quality", IPP_TAG_ENUM);
+  const ResolutionChoice* r = ResolutionFor(0, quality ? ippGetInteger(quality, 0) : 0);
+  if (r != nullptr) {
+    ippAddResolution(request, IPP_TAG_JOB, "printer-resolution", IPP_RES_PER_INCH, r->x, r->y);
+  }
+}
+
 std::vector<const PpdChoice*> PpdMapping::AllowedChoices(const PpdOption& option) const {
   std::vector<const PpdChoice*> out;
   for (const PpdChoice& c : option.choices) {
@@ -306,21 +328,12 @@ bool PpdMapping::ToPpdOptions(const IppChoices& choices, PpdOptions& out,
   if (!by_keyword(output_bin_, choices.output_bin)) return false;
   if (!by_keyword(color_mode_, choices.color_mode)) return false;
   if (!resolutions_.empty()) {
-    // An explicit resolution first; else print-quality high is the highest, draft and normal the
-    // lowest; else the PPD's default.
-    const ResolutionChoice* chosen = nullptr;
-    if (choices.resolution > 0) {
-      for (const ResolutionChoice& r : resolutions_) {
-        if (r.x == choices.resolution) chosen = &r;
-      }
-      if (chosen == nullptr) {
-        return unsupported("printer-resolution", std::to_string(choices.resolution) + "dpi");
-      }
-    } else if (choices.quality == IPP_QUALITY_HIGH) {
-      chosen = &resolutions_.back();
-    } else if (choices.quality != 0) {
-      chosen = &resolutions_.front();
+    const ResolutionChoice* chosen = ResolutionFor(choices.resolution, choices.quality);
+    if (chosen == nullptr) {
+      return unsupported("printer-resolution", std::to_string(choices.resolution) + "dpi");
     }
+    // A job that names neither keeps the PPD's default, which is marked already.
+    if (choices.resolution == 0 && choices.quality == 0) chosen = nullptr;
     if (chosen != nullptr) out.emplace_back("Resolution", chosen->choice->choice);
   }
   if (const PpdOption* collate = model_->Find("Collate")) {

@@ -77,6 +77,14 @@ class PpdMapping {
   const KeywordAttribute& color_mode() const { return color_mode_; }
   const std::vector<ResolutionChoice>& resolutions() const { return resolutions_; }
   const ResolutionChoice* default_resolution() const;
+  // The resolution a job prints at: the one it names (null when the printer has no such one),
+  // else the highest for print-quality high, the lowest for draft and normal, else the PPD's
+  // default.
+  const ResolutionChoice* ResolutionFor(int resolution, int quality) const;
+  // Puts the resolution a job request's print-quality stands for into the request as its
+  // printer-resolution, when it names none: PAPPL 1.3.1 would print raster and image jobs of
+  // print-quality normal at its middle resolution, the highest of two.
+  void SettleResolution(ipp_t* request) const;
   // The finishings the printer can make with its units (none of them is "none").
   const std::vector<FinishingChoice>& finishings() const { return finishings_; }
   // The options spent on vendor attributes, with their allowed choices.

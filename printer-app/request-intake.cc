@@ -100,6 +100,7 @@ http_status_t AuthenticateRequest(pappl_client_t* client, const char* group, gid
     JobSecrets secrets = TakeSecrets(request);
     if (pappl_printer_t* printer = papplClientGetPrinter(client)) {
       secrets.refusal = Refusal(context, printer, request, secrets);
+      if (const auto mapping = context.MappingOf(printer)) mapping->SettleResolution(request);
     }
     if (!secrets.refusal.empty()) {
       // The client is told why; the job PAPPL still makes is held and canceled unprinted.
