@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "printer-app/job-secrets.h"
+#include "printer-app/limited-run.h"
 #include "printer-app/ppd-mapping.h"
 #include "printer-app/ppd-model.h"
 #include "printer-app/printer-profile.h"
@@ -26,7 +27,8 @@ struct AppContext {
   std::string base_name;  // the program's name, which PAPPL's socket is named after
   SecretStore secrets;
   RefusedJobs refused;
-  std::string units_dir;  // one file per printer; empty: every printer has the PPD's defaults
+  ConversionLimits limits;  // of each PDF conversion and each raster or image document
+  std::string units_dir;    // one file per printer; empty: every printer has the PPD's defaults
   // When (nanoseconds since the epoch) each printer's units file was last changed as applied
   // (the main loop's timer only).
   std::map<std::string, long long> units_applied;

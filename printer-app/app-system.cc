@@ -118,6 +118,14 @@ pappl_system_t* MakeSystem(int num_options, cups_option_t* options, void* cb_dat
   const char* auth_service = cupsGetOption("auth-service", num_options, options);
   const char* admin_group = cupsGetOption("admin-group", num_options, options);
   const int port = port_text ? std::atoi(port_text) : 0;
+  // The limits of a document's conversion: -o conversion-time-limit=SECONDS (60) and
+  // -o conversion-memory-limit=MEGABYTES (1024) of pdftops's address space.
+  if (const char* v = cupsGetOption("conversion-time-limit", num_options, options)) {
+    if (std::atoi(v) > 0) context->limits.seconds = std::atoi(v);
+  }
+  if (const char* v = cupsGetOption("conversion-memory-limit", num_options, options)) {
+    if (std::atol(v) > 0) context->limits.megabytes = std::atol(v);
+  }
 
   pappl_system_t* system = papplSystemCreate(
       PAPPL_SOPTIONS_MULTI_QUEUE | PAPPL_SOPTIONS_WEB_INTERFACE | PAPPL_SOPTIONS_WEB_LOG |

@@ -2,6 +2,7 @@
 #include "printer-app/raster-job.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 
@@ -22,7 +23,11 @@ struct RasterDocument {
   // The largest page the printer prints, in pixels at its highest resolution (short and long
   // side); 0 when not known.
   unsigned max_short = 0, max_long = 0;
-  bool refused = false;  // a page was refused: nothing of the job is printed
+  bool refused = false;  // a page was refused, or the time limit passed: nothing is printed
+  // The end of the conversion time limit, and lines until the clock is read again.
+  std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
+  unsigned lines_to_check = 0;
+  int seconds = 0;
 };
 
 RasterDocument* DocumentOf(pappl_job_t* job) {
@@ -40,6 +45,8 @@ bool StartRasterJob(pappl_job_t* job, pappl_pr_options_t*, pappl_device_t*) {
   }
   std::fputs("%!PS-Adobe-3.0\n%%Pages: (atend)\n%%EndComments\n", document->file);
   if (AppContext* context = ContextOf(papplJobGetPrinter(job))) {
+    document->seconds = context->limits.seconds;
+    document->deadline = std::chrono::steady_clock::now() + std::chrono::seconds(document->seconds);
     if (const auto mapping = context->MappingOf(papplJobGetPrinter(job))) {
       document->encoding = ImageDataWriter::ForLanguageLevel(mapping->model().language_level());
       int dpi = 0;
@@ -99,7 +106,17 @@ bool StartRasterPage(pappl_job_t* job, pappl_pr_options_t* options, pappl_device
 bool WriteRasterLine(pappl_job_t* job, pappl_pr_options_t*, pappl_device_t*, unsigned,
                      const unsigned char* line) {
   RasterDocument* document = DocumentOf(job);
-  return document != nullptr && document->data && document->data->WriteRow(line);
+  if (document == nullptr || !document->data) return false;
+  if (document->lines_to_check-- == 0) {
+    document->lines_to_check = 256;
+    if (!document->refused && std::chrono::steady_clock::now() > document->deadline) {
+      papplJobSetMessage(job, "The document took longer than the conversion time limit (%d s).",
+                         document->seconds);
+      papplLogJob(job, PAPPL_LOGLEVEL_ERROR, "Conversion time limit passed.");
+      document->refused = true;
+    }
+  }
+  return !document->refused && document->data->WriteRow(line);
 }
 
 bool EndRasterPage(pappl_job_t* job, pappl_pr_options_t*, pappl_device_t*, unsigned) {

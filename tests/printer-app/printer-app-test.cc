@@ -556,6 +556,68 @@ TEST_F(PrinterAppTest, PhotosAndRasterPagesAreBounded) {
   EXPECT_NE(server_->Log().find("Raster page 30000x30000 refused"), std::string::npos);
 }
 
+// A Letter PDF sent for A4 comes out on A4, shrunk to fit unless print-scaling says otherwise.
+TEST_F(PrinterAppTest, PdfFollowsTheJobsMediaAndPrintScaling) {
+  const std::string letter = testsupport::OnePagePdf(612, 792);
+  struct Case {
+    std::string name, scaling, page_setup;
+  };
+  const std::vector<Case> cases = {
+      {"letterauto", "auto", "0 36 translate\n0.972222 0.972222 scale\n"},
+      {"letterfit", "fit", "0 36 translate\n0.972222 0.972222 scale\n"},
+      {"letternone", "none", "-8.5 25 translate\n"},
+  };
+  for (const Case& c : cases) {
+    const auto run =
+        PrintJob(c.name, "",
+                 " ATTR keyword media iso_a4_210x297mm\n ATTR keyword print-scaling " + c.scaling,
+                 letter, "application/pdf");
+    EXPECT_EQ(run.exit_status, 0) << c.name << ": " << run.out;
+    // Each job printed before the next is sent.
+    const auto stream = server_->WaitForJob(c.name, 60);
+    ASSERT_TRUE(stream) << c.name << "\n" << server_->Log();
+    EXPECT_NE(stream->find("%%DocumentMedia: A4 595 842"), std::string::npos) << c.name;
+    EXPECT_NE(stream->find("%%BeginFeature: *PageSize A4\n"), std::string::npos) << c.name;
+    EXPECT_NE(stream->find("pdfStartPage\n" + c.page_setup), std::string::npos) << c.name;
+  }
+}
+
+// A conversion past its time or memory limit ends the job with the reason and prints nothing.
+TEST_F(PrinterAppTest, PdfConversionsStayWithinTheirLimits) {
+  const fs::path slow = server_->dir() / "slow-bin";
+  fs::create_directory(slow);
+  std::ofstream(slow / "pdftops") << "#!/bin/sh\nexec sleep 60\n";
+  fs::permissions(slow, fs::perms::all & ~fs::perms::others_write & ~fs::perms::group_write);
+  fs::permissions(slow / "pdftops", fs::perms::owner_all | fs::perms::group_read |
+                                        fs::perms::group_exec | fs::perms::others_read |
+                                        fs::perms::others_exec);
+  struct Case {
+    std::vector<std::pair<std::string, std::string>> environment;
+    std::string option, message;
+  };
+  const std::vector<Case> cases = {
+      {{{"PATH", slow.string() + ":" + std::getenv("PATH")}},
+       "conversion-time-limit=2",
+       "pdftops took longer than the conversion time limit (2 s)"},
+      {{}, "conversion-memory-limit=1", "within the conversion memory limit, 1 MB"},
+  };
+  for (const Case& c : cases) {
+    AppServer limited;
+    std::string error;
+    ASSERT_TRUE(limited.Start(c.environment, error, {c.option})) << error;
+    const fs::path pdf = WriteFile("limited.pdf", testsupport::OnePagePdf());
+    const auto run = limited.Command({"submit", "-d", "t4410", "-t", "limitedpdf", pdf.string()});
+    EXPECT_EQ(run.exit_status, 0) << run.out;
+    std::string log;
+    for (int i = 0; i < 100 && log.find(c.message) == std::string::npos; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      log = limited.Log();
+    }
+    EXPECT_NE(log.find(c.message), std::string::npos) << c.option << "\n" << log;
+    EXPECT_FALSE(limited.HasOutput("limitedpdf")) << c.option;
+  }
+}
+
 TEST_F(PrinterAppTest, OnlyTheOwnerMayCancelOrReleaseAHeldJob) {
   const auto held = PrintJob("heldjob", "", " ATTR keyword job-hold-until indefinite");
   ASSERT_EQ(held.exit_status, 0) << held.out;
