@@ -1,6 +1,7 @@
 // The driver data and vendor attributes PAPPL advertises for a printer.
 #include "printer-app/driver-data.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -170,6 +171,33 @@ void FillDriverData(const PpdMapping& mapping, pappl_pr_driver_data_t* data, ipp
     ippAddString(vendor_attrs, IPP_TAG_PRINTER, IPP_TAG_KEYWORD, def.c_str(), nullptr,
                  default_value.c_str());
   }
+  // The finishings beyond PAPPL's three as finishing templates (finishings-col), which CUPS 2.4
+  // offers as a driverless queue's "Finishing Preset" and sends as finishings-col.
+  std::vector<const char*> templates = {"none"};
+  std::vector<ipp_t*> database;
+  for (const FinishingChoice& f : mapping.finishings()) {
+    const char* keyword = ippEnumString("finishings", f.value);
+    if (keyword == nullptr || std::find_if(templates.begin(), templates.end(), [&](const char* t) {
+                                return std::strcmp(t, keyword) == 0;
+                              }) != templates.end()) {
+      continue;
+    }
+    templates.push_back(keyword);
+  }
+  for (const char* keyword : templates) {
+    ipp_t* col = ippNew();
+    ippAddString(col, IPP_TAG_ZERO, IPP_TAG_KEYWORD, "finishing-template", nullptr, keyword);
+    database.push_back(col);
+  }
+  ippAddStrings(vendor_attrs, IPP_TAG_PRINTER, IPP_TAG_KEYWORD, "finishing-template-supported",
+                static_cast<int>(templates.size()), nullptr, templates.data());
+  ippAddString(vendor_attrs, IPP_TAG_PRINTER, IPP_TAG_KEYWORD, "finishings-col-supported", nullptr,
+               "finishing-template");
+  ippAddCollections(vendor_attrs, IPP_TAG_PRINTER, "finishings-col-database",
+                    static_cast<int>(database.size()), const_cast<const ipp_t**>(database.data()));
+  ippAddCollection(vendor_attrs, IPP_TAG_PRINTER, "finishings-col-default", database.front());
+  for (ipp_t* col : database) ippDelete(col);
+
   // Secure print needs somewhere to hold the job.
   if (mapping.has_hard_disk()) {
     ippAddInteger(vendor_attrs, IPP_TAG_PRINTER, IPP_TAG_INTEGER, "job-password-supported", 8);

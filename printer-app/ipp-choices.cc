@@ -20,6 +20,23 @@ const char* SidesKeyword(pappl_sides_t sides) {
   return "one-sided";
 }
 
+// The finishings that finishings-col values name by their finishing-template (a finishings
+// keyword, as CUPS sends a driverless queue's "Finishing Preset").
+void AddFinishingTemplates(ipp_attribute_t* finishings_col, std::vector<int>& out) {
+  if (finishings_col == nullptr || ippGetValueTag(finishings_col) != IPP_TAG_BEGIN_COLLECTION) {
+    return;
+  }
+  for (int i = 0; i < ippGetCount(finishings_col); ++i) {
+    ipp_t* col = ippGetCollection(finishings_col, i);
+    const char* keyword =
+        ippGetString(ippFindAttribute(col, "finishing-template", IPP_TAG_ZERO), 0, nullptr);
+    if (keyword == nullptr) continue;
+    const int value = ippEnumValue("finishings", keyword);
+    // An unknown template is kept as a value no printer makes, so that it is refused.
+    out.push_back(value > 0 ? value : -1);
+  }
+}
+
 }  // namespace
 
 IppChoices ChoicesFromPrintOptions(const pappl_pr_options_t& options, pappl_job_t* job) {
@@ -44,9 +61,10 @@ IppChoices ChoicesFromPrintOptions(const pappl_pr_options_t& options, pappl_job_
     c.quality = ippGetInteger(attr, 0);
   }
   c.copies = options.copies > 0 ? options.copies : 1;
+  AddFinishingTemplates(papplJobGetAttribute(job, "finishings-col"), c.finishings);
   if (ipp_attribute_t* attr = papplJobGetAttribute(job, "finishings")) {
     for (int i = 0; i < ippGetCount(attr); ++i) c.finishings.push_back(ippGetInteger(attr, i));
-  } else {
+  } else if (c.finishings.empty()) {
     if (options.finishings & PAPPL_FINISHINGS_STAPLE) c.finishings.push_back(4);
     if (options.finishings & PAPPL_FINISHINGS_PUNCH) c.finishings.push_back(5);
     if (options.finishings & PAPPL_FINISHINGS_TRIM) c.finishings.push_back(11);  // trim
@@ -108,6 +126,8 @@ IppChoices ChoicesFromRequest(pappl_printer_t* printer, ipp_t* request) {
   if (ipp_attribute_t* q = ippFindAttribute(request, "print-quality", IPP_TAG_ENUM)) {
     c.quality = ippGetInteger(q, 0);
   }
+  AddFinishingTemplates(ippFindAttribute(request, "finishings-col", IPP_TAG_BEGIN_COLLECTION),
+                        c.finishings);
   if (ipp_attribute_t* f = ippFindAttribute(request, "finishings", IPP_TAG_ENUM)) {
     for (int i = 0; i < ippGetCount(f); ++i) c.finishings.push_back(ippGetInteger(f, i));
   }
