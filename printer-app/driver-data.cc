@@ -189,8 +189,7 @@ void FillDriverData(const PpdMapping& mapping, pappl_pr_driver_data_t* data, ipp
     ippAddString(col, IPP_TAG_ZERO, IPP_TAG_KEYWORD, "finishing-template", nullptr, keyword);
     database.push_back(col);
   }
-  ippAddStrings(vendor_attrs, IPP_TAG_PRINTER, IPP_TAG_KEYWORD, "finishing-template-supported",
-                static_cast<int>(templates.size()), nullptr, templates.data());
+  // (PAPPL itself advertises finishing-template-supported, as none.)
   ippAddString(vendor_attrs, IPP_TAG_PRINTER, IPP_TAG_KEYWORD, "finishings-col-supported", nullptr,
                "finishing-template");
   ippAddCollections(vendor_attrs, IPP_TAG_PRINTER, "finishings-col-database",
