@@ -84,6 +84,30 @@ std::optional<InstalledUnits> AppContext::ChangeUnits(
   return units;
 }
 
+std::shared_ptr<const PpdMapping> AppContext::MakeMapping(const std::string& printer_name) {
+  std::string error;
+  std::shared_ptr<const PpdMapping> mapping = PpdMapping::Make(
+      model, printer_name.empty() ? DefaultUnits(model) : UnitsOf(printer_name), error);
+  if (mapping) kept_.push_back(mapping);
+  return mapping;
+}
+
+std::shared_ptr<const PpdMapping> AppContext::MappingOf(pappl_printer_t* printer) {
+  const std::string name = printer ? papplPrinterGetName(printer) : "";
+  const std::lock_guard<std::mutex> lock(mappings_mutex_);
+  std::shared_ptr<const PpdMapping>& mapping = mappings_[name];
+  if (!mapping) mapping = MakeMapping(name);
+  return mapping;
+}
+
+std::shared_ptr<const PpdMapping> AppContext::RemakeMapping(pappl_printer_t* printer) {
+  const std::string name = papplPrinterGetName(printer);
+  const std::lock_guard<std::mutex> lock(mappings_mutex_);
+  std::shared_ptr<const PpdMapping> mapping = MakeMapping(name);
+  if (mapping) mappings_[name] = mapping;
+  return mapping;
+}
+
 AppContext* ContextOf(pappl_printer_t* printer) {
   pappl_pr_driver_data_t data;
   papplPrinterGetDriverData(printer, &data);

@@ -5,6 +5,7 @@
 #include <pappl/pappl.h>
 
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -12,6 +13,8 @@
 #include <vector>
 
 #include "printer-app/job-secrets.h"
+#include "printer-app/limited-run.h"
+#include "printer-app/ppd-mapping.h"
 #include "printer-app/ppd-model.h"
 #include "printer-app/printer-profile.h"
 
@@ -27,7 +30,8 @@ struct AppContext {
   // Ended jobs each printer keeps in its history (at least; PAPPL keeps those of the last
   // minute too): -o max-completed-jobs, 100 by default as in PAPPL.
   int max_completed_jobs = 100;
-  std::string units_dir;  // one file per printer; empty: every printer has the PPD's defaults
+  ConversionLimits limits;  // of each PDF conversion and each raster or image document
+  std::string units_dir;    // one file per printer; empty: every printer has the PPD's defaults
   // When (nanoseconds since the epoch) each printer's units file was last changed as applied
   // (the main loop's timer only).
   std::map<std::string, long long> units_applied;
@@ -45,6 +49,21 @@ struct AppContext {
       const std::vector<std::pair<std::string, std::string>>& changes, std::string& error) const;
   // The file of a printer's units.
   std::string UnitsPath(const std::string& printer_name) const;
+
+  // The PPD<->IPP mapping of printer for its installed units, made on first use; the mapping of
+  // the PPD's default units for none. Null only when the PPD cannot be opened.
+  std::shared_ptr<const PpdMapping> MappingOf(pappl_printer_t* printer);
+  // Makes printer's mapping anew from its units as kept (after they changed).
+  std::shared_ptr<const PpdMapping> RemakeMapping(pappl_printer_t* printer);
+
+ private:
+  std::shared_ptr<const PpdMapping> MakeMapping(const std::string& printer_name);
+
+  std::mutex mappings_mutex_;
+  std::map<std::string, std::shared_ptr<const PpdMapping>> mappings_;  // by printer name, "" none
+  // Every mapping ever made: PAPPL keeps pointers into the driver data made from one for as long
+  // as the printer lives, so none is freed before the app ends (units change rarely).
+  std::vector<std::shared_ptr<const PpdMapping>> kept_;
 };
 
 // The context a printer's driver data carries.

@@ -41,7 +41,9 @@ bool FillDriver(pappl_system_t*, const char* driver_name, const char*, const cha
   auto* context = static_cast<AppContext*>(cb_data);
   if (std::strcmp(driver_name, kDriverName) != 0) return false;
   // The printer is not known yet: the PPD's default units; MakePrinter applies the printer's own.
-  FillDriverData(context->model, DefaultUnits(context->model), data, attrs);
+  const std::shared_ptr<const PpdMapping> mapping = context->MappingOf(nullptr);
+  if (!mapping) return false;
+  FillDriverData(*mapping, data, attrs);
   data->extension = context;
   data->printfile_cb = PrintPostScriptJob;
   data->rstartjob_cb = StartRasterJob;
@@ -57,10 +59,12 @@ bool FillDriver(pappl_system_t*, const char* driver_name, const char*, const cha
 
 // Gives printer the capabilities of its installed units.
 void ApplyUnits(AppContext& context, pappl_printer_t* printer) {
+  const std::shared_ptr<const PpdMapping> mapping = context.RemakeMapping(printer);
+  if (!mapping) return;
   pappl_pr_driver_data_t data;
   papplPrinterGetDriverData(printer, &data);
   ipp_t* attrs = nullptr;
-  FillDriverData(context.model, context.UnitsOf(printer), &data, &attrs);
+  FillDriverData(*mapping, &data, &attrs);
   papplPrinterSetDriverData(printer, &data, attrs);
   ippDelete(attrs);
 }
@@ -89,7 +93,12 @@ void MakePrinter(pappl_printer_t* printer, void* cb_data) {
     papplPrinterPause(printer);
   }
   BoundHistory(*context, printer);
-  if (context->UnitsOf(printer) != DefaultUnits(context->model)) ApplyUnits(*context, printer);
+  // Its mapping is made anew: a printer of the same name may have been deleted before.
+  if (context->UnitsOf(printer) != DefaultUnits(context->model)) {
+    ApplyUnits(*context, printer);
+  } else {
+    context->RemakeMapping(printer);
+  }
 }
 
 // Applies the units of a printer whose units file changed (the units sub-command writes it).
@@ -152,6 +161,14 @@ pappl_system_t* MakeSystem(int num_options, cups_option_t* options, void* cb_dat
   SetSpoolFolder(spool
                      ? std::string(spool)
                      : std::string(papplGetTempDir()) + "/pappl" + std::to_string(getpid()) + ".d");
+  // The limits of a document's conversion: -o conversion-time-limit=SECONDS (60) and
+  // -o conversion-memory-limit=MEGABYTES (1024) of pdftops's address space.
+  if (const char* v = cupsGetOption("conversion-time-limit", num_options, options)) {
+    if (std::atoi(v) > 0) context->limits.seconds = std::atoi(v);
+  }
+  if (const char* v = cupsGetOption("conversion-memory-limit", num_options, options)) {
+    if (std::atol(v) > 0) context->limits.megabytes = std::atol(v);
+  }
 
   pappl_system_t* system = papplSystemCreate(
       PAPPL_SOPTIONS_MULTI_QUEUE | PAPPL_SOPTIONS_WEB_INTERFACE | PAPPL_SOPTIONS_WEB_LOG |

@@ -1,12 +1,11 @@
 // The driver data and vendor attributes PAPPL advertises for a printer.
 #include "printer-app/driver-data.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-
-#include "printer-app/unit-choices.h"
 
 namespace vqapp {
 
@@ -16,41 +15,25 @@ void CopyName(char* to, std::size_t size, const std::string& from) {
   std::snprintf(to, size, "%s", from.c_str());
 }
 
-// The choices of an option that the units allow.
-std::vector<const PpdChoice*> Allowed(const PpdOption& option, const ExcludedChoices& excluded) {
-  std::vector<const PpdChoice*> out;
-  for (const PpdChoice& c : option.choices) {
-    if (!excluded.count({option.keyword, c.choice})) out.push_back(&c);
-  }
-  return out;
-}
-
-pappl_color_mode_t ColorModeOf(const std::string& choice) {
-  if (choice == "Grayscale" || choice == "Gray" || choice == "Mono") {
-    return PAPPL_COLOR_MODE_MONOCHROME;
-  }
-  if (choice == "Color" || choice == "CMYK" || choice == "RGB") return PAPPL_COLOR_MODE_COLOR;
-  if (choice == "Auto") return PAPPL_COLOR_MODE_AUTO;
+// PAPPL's value of a print-color-mode or sides keyword.
+pappl_color_mode_t ColorModeBit(const std::string& ipp) {
+  if (ipp == "monochrome") return PAPPL_COLOR_MODE_MONOCHROME;
+  if (ipp == "color") return PAPPL_COLOR_MODE_COLOR;
+  if (ipp == "auto") return PAPPL_COLOR_MODE_AUTO;
   return 0;
 }
 
-pappl_sides_t SidesOf(const std::string& choice) {
-  if (choice == "None") return PAPPL_SIDES_ONE_SIDED;
-  if (choice == "DuplexNoTumble") return PAPPL_SIDES_TWO_SIDED_LONG_EDGE;
-  if (choice == "DuplexTumble") return PAPPL_SIDES_TWO_SIDED_SHORT_EDGE;
+pappl_sides_t SidesBit(const std::string& ipp) {
+  if (ipp == "one-sided") return PAPPL_SIDES_ONE_SIDED;
+  if (ipp == "two-sided-long-edge") return PAPPL_SIDES_TWO_SIDED_LONG_EDGE;
+  if (ipp == "two-sided-short-edge") return PAPPL_SIDES_TWO_SIDED_SHORT_EDGE;
   return 0;
 }
 
 }  // namespace
 
-bool HasHardDisk(const InstalledUnits& units) {
-  const auto it = units.find("OptionHardDisk");
-  return it == units.end() || it->second == "True";
-}
-
-void FillDriverData(const PpdModel& model, const InstalledUnits& units,
-                    pappl_pr_driver_data_t* data, ipp_t** attrs) {
-  const ExcludedChoices excluded = ChoicesUnitsRuleOut(model, units);
+void FillDriverData(const PpdMapping& mapping, pappl_pr_driver_data_t* data, ipp_t** attrs) {
+  const PpdModel& model = mapping.model();
   data->format = "application/postscript";
   CopyName(data->make_and_model, sizeof data->make_and_model, model.make_and_model());
   data->ppm = model.throughput();
@@ -66,10 +49,11 @@ void FillDriverData(const PpdModel& model, const InstalledUnits& units,
   // print-color-mode from SelectColor.
   data->color_supported = 0;
   data->color_default = PAPPL_COLOR_MODE_AUTO;
-  if (const PpdOption* o = model.Find("SelectColor")) {
-    for (const PpdChoice* c : Allowed(*o, excluded))
-      data->color_supported |= ColorModeOf(c->choice);
-    if (pappl_color_mode_t d = ColorModeOf(o->default_choice)) data->color_default = d;
+  for (const KeywordChoice& c : mapping.color_mode().values) {
+    data->color_supported |= ColorModeBit(c.ipp);
+  }
+  if (pappl_color_mode_t d = ColorModeBit(mapping.color_mode().default_ipp)) {
+    data->color_default = d;
   }
   if (data->color_supported == 0) {
     data->color_supported =
@@ -81,51 +65,34 @@ void FillDriverData(const PpdModel& model, const InstalledUnits& units,
   data->sides_supported = PAPPL_SIDES_ONE_SIDED;
   data->sides_default = PAPPL_SIDES_ONE_SIDED;
   data->duplex = PAPPL_DUPLEX_NONE;
-  if (const PpdOption* o = model.Find("Duplex")) {
-    for (const PpdChoice* c : Allowed(*o, excluded)) data->sides_supported |= SidesOf(c->choice);
-    if (pappl_sides_t d = SidesOf(o->default_choice)) data->sides_default = d;
-    if (data->sides_supported != PAPPL_SIDES_ONE_SIDED) data->duplex = PAPPL_DUPLEX_NORMAL;
-  }
+  for (const KeywordChoice& c : mapping.sides().values) data->sides_supported |= SidesBit(c.ipp);
+  if (pappl_sides_t d = SidesBit(mapping.sides().default_ipp)) data->sides_default = d;
+  if (data->sides_supported != PAPPL_SIDES_ONE_SIDED) data->duplex = PAPPL_DUPLEX_NORMAL;
 
-  // printer-resolution from Resolution ("600dpi", "600x1200dpi").
+  // printer-resolution from Resolution.
   data->num_resolution = 0;
-  if (const PpdOption* o = model.Find("Resolution")) {
-    for (const PpdChoice* c : Allowed(*o, excluded)) {
-      if (data->num_resolution >= PAPPL_MAX_RESOLUTION) break;
-      int x = 0, y = 0;
-      if (std::sscanf(c->choice.c_str(), "%dx%ddpi", &x, &y) != 2) {
-        x = y = std::atoi(c->choice.c_str());
-      }
-      if (x <= 0 || y <= 0) continue;
-      data->x_resolution[data->num_resolution] = x;
-      data->y_resolution[data->num_resolution] = y;
-      if (c->choice == o->default_choice) {
-        data->x_default = x;
-        data->y_default = y;
-      }
-      ++data->num_resolution;
-    }
+  for (const ResolutionChoice& r : mapping.resolutions()) {
+    if (data->num_resolution >= PAPPL_MAX_RESOLUTION) break;
+    data->x_resolution[data->num_resolution] = r.x;
+    data->y_resolution[data->num_resolution] = r.y;
+    ++data->num_resolution;
+  }
+  if (const ResolutionChoice* r = mapping.default_resolution()) {
+    data->x_default = r->x;
+    data->y_default = r->y;
   }
   if (data->num_resolution == 0) {
     data->num_resolution = 1;
-    data->x_resolution[0] = data->y_resolution[0] = 600;
-  }
-  if (data->x_default == 0) {
-    data->x_default = data->x_resolution[0];
-    data->y_default = data->y_resolution[0];
+    data->x_resolution[0] = data->y_resolution[0] = data->x_default = data->y_default = 600;
   }
 
   // media from the PPD's sizes, margins from the default size's imageable area.
   data->num_media = 0;
-  for (const PpdMedia& m : model.media()) {
+  for (const PpdMedia* m : mapping.media()) {
     if (data->num_media >= PAPPL_MAX_MEDIA) break;
-    if (excluded.count({"PageSize", m.choice})) continue;
-    data->media[data->num_media++] = m.pwg.c_str();
+    data->media[data->num_media++] = m->pwg.c_str();
   }
-  const PpdOption* page_size = model.Find("PageSize");
-  const PpdMedia* default_media =
-      page_size ? model.FindMediaChoice(page_size->default_choice) : nullptr;
-  if (default_media == nullptr && !model.media().empty()) default_media = &model.media().front();
+  const PpdMedia* default_media = mapping.default_media();
   if (default_media != nullptr) {
     data->left_right = std::max(default_media->left, default_media->right);
     data->bottom_top = std::max(default_media->bottom, default_media->top);
@@ -133,26 +100,19 @@ void FillDriverData(const PpdModel& model, const InstalledUnits& units,
 
   // media-source from InputSlot, media-type from MediaType.
   data->num_source = 0;
-  std::string default_source;
-  if (const PpdOption* o = model.Find("InputSlot")) {
-    for (const PpdChoice* c : Allowed(*o, excluded)) {
-      if (data->num_source >= PAPPL_MAX_SOURCE) break;
-      data->source[data->num_source++] = c->ipp.c_str();
-      if (c->choice == o->default_choice) default_source = c->ipp;
-    }
+  for (const KeywordChoice& c : mapping.source().values) {
+    if (data->num_source >= PAPPL_MAX_SOURCE) break;
+    data->source[data->num_source++] = c.ipp.c_str();
   }
   if (data->num_source == 0) data->source[data->num_source++] = "auto";
   data->num_type = 0;
-  std::string default_type;
-  if (const PpdOption* o = model.Find("MediaType")) {
-    for (const PpdChoice* c : Allowed(*o, excluded)) {
-      if (data->num_type >= PAPPL_MAX_TYPE) break;
-      data->type[data->num_type++] = c->ipp.c_str();
-      if (c->choice == o->default_choice) default_type = c->ipp;
-    }
+  for (const KeywordChoice& c : mapping.type().values) {
+    if (data->num_type >= PAPPL_MAX_TYPE) break;
+    data->type[data->num_type++] = c.ipp.c_str();
   }
   if (data->num_type == 0) data->type[data->num_type++] = "stationery";
-  if (default_type.empty()) default_type = data->type[0];
+  const std::string default_type =
+      mapping.type().default_ipp.empty() ? data->type[0] : mapping.type().default_ipp;
 
   for (int i = 0; i < data->num_source; ++i) {
     pappl_media_col_t& ready = data->media_ready[i];
@@ -171,44 +131,33 @@ void FillDriverData(const PpdModel& model, const InstalledUnits& units,
   }
   data->media_default = data->media_ready[0];
   for (int i = 0; i < data->num_source; ++i) {
-    if (default_source == data->source[i]) data->media_default = data->media_ready[i];
+    if (mapping.source().default_ipp == data->source[i]) data->media_default = data->media_ready[i];
   }
 
   // output-bin from OutputBin.
   data->num_bin = 0;
   data->bin_default = 0;
-  if (const PpdOption* o = model.Find("OutputBin")) {
-    for (const PpdChoice* c : Allowed(*o, excluded)) {
-      if (data->num_bin >= PAPPL_MAX_BIN) break;
-      if (c->choice == o->default_choice) data->bin_default = data->num_bin;
-      data->bin[data->num_bin++] = c->ipp.c_str();
-    }
+  for (const KeywordChoice& c : mapping.output_bin().values) {
+    if (data->num_bin >= PAPPL_MAX_BIN) break;
+    if (c.ipp == mapping.output_bin().default_ipp) data->bin_default = data->num_bin;
+    data->bin[data->num_bin++] = c.ipp.c_str();
   }
 
   // finishings: PAPPL 1.3 knows only punch, staple and trim.
   data->finishings = PAPPL_FINISHINGS_NONE;
-  const auto any_allowed = [&](const char* keyword) {
-    const PpdOption* o = model.Find(keyword);
-    if (o == nullptr) return false;
-    for (const PpdChoice* c : Allowed(*o, excluded)) {
-      if (c->choice != "None" && c->choice != "False") return true;
-    }
-    return false;
-  };
-  if (any_allowed("Staple")) data->finishings |= PAPPL_FINISHINGS_STAPLE;
-  if (any_allowed("Punch")) data->finishings |= PAPPL_FINISHINGS_PUNCH;
-  // Trimming is done by the perfect binder.
-  if (any_allowed("PerfectBindMode") && any_allowed("PerfectBindTrim")) {
-    data->finishings |= PAPPL_FINISHINGS_TRIM;
+  for (const FinishingChoice& f : mapping.finishings()) {
+    if (f.value == kFinishingsStaple) data->finishings |= PAPPL_FINISHINGS_STAPLE;
+    if (f.value == kFinishingsPunch) data->finishings |= PAPPL_FINISHINGS_PUNCH;
+    if (f.value == kFinishingsTrim) data->finishings |= PAPPL_FINISHINGS_TRIM;
   }
 
   // Vendor attributes: each PPD option's allowed choices and its default.
   ipp_t* vendor_attrs = ippNew();
   data->num_vendor = 0;
-  for (const PpdOption* o : VendorOptions(model, PAPPL_MAX_VENDOR)) {
+  for (const PpdOption* o : mapping.vendor()) {
     std::vector<const char*> values;
     std::string default_value;
-    for (const PpdChoice* c : Allowed(*o, excluded)) {
+    for (const PpdChoice* c : mapping.AllowedChoices(*o)) {
       values.push_back(c->ipp.c_str());
       if (c->choice == o->default_choice) default_value = c->ipp;
     }
@@ -222,8 +171,34 @@ void FillDriverData(const PpdModel& model, const InstalledUnits& units,
     ippAddString(vendor_attrs, IPP_TAG_PRINTER, IPP_TAG_KEYWORD, def.c_str(), nullptr,
                  default_value.c_str());
   }
+  // The finishings beyond PAPPL's three as finishing templates (finishings-col), which CUPS 2.4
+  // offers as a driverless queue's "Finishing Preset" and sends as finishings-col.
+  std::vector<const char*> templates = {"none"};
+  std::vector<ipp_t*> database;
+  for (const FinishingChoice& f : mapping.finishings()) {
+    const char* keyword = ippEnumString("finishings", f.value);
+    if (keyword == nullptr || std::find_if(templates.begin(), templates.end(), [&](const char* t) {
+                                return std::strcmp(t, keyword) == 0;
+                              }) != templates.end()) {
+      continue;
+    }
+    templates.push_back(keyword);
+  }
+  for (const char* keyword : templates) {
+    ipp_t* col = ippNew();
+    ippAddString(col, IPP_TAG_ZERO, IPP_TAG_KEYWORD, "finishing-template", nullptr, keyword);
+    database.push_back(col);
+  }
+  // (PAPPL itself advertises finishing-template-supported, as none.)
+  ippAddString(vendor_attrs, IPP_TAG_PRINTER, IPP_TAG_KEYWORD, "finishings-col-supported", nullptr,
+               "finishing-template");
+  ippAddCollections(vendor_attrs, IPP_TAG_PRINTER, "finishings-col-database",
+                    static_cast<int>(database.size()), const_cast<const ipp_t**>(database.data()));
+  ippAddCollection(vendor_attrs, IPP_TAG_PRINTER, "finishings-col-default", database.front());
+  for (ipp_t* col : database) ippDelete(col);
+
   // Secure print needs somewhere to hold the job.
-  if (HasHardDisk(units)) {
+  if (mapping.has_hard_disk()) {
     ippAddInteger(vendor_attrs, IPP_TAG_PRINTER, IPP_TAG_INTEGER, "job-password-supported", 8);
     ippAddString(vendor_attrs, IPP_TAG_PRINTER, IPP_TAG_KEYWORD,
                  "job-password-encryption-supported", nullptr, "none");

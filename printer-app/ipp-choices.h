@@ -1,5 +1,5 @@
 // A job's choices as IPP names them, whether taken from a request at submission or from PAPPL's
-// print options at printing, and the PPD options they stand for.
+// print options at printing (the printer's PpdMapping turns them into the PPD's options).
 #pragma once
 
 #include <pappl/pappl.h>
@@ -7,9 +7,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "printer-app/ppd-model.h"
-#include "printer-app/unit-choices.h"
 
 namespace vqapp {
 
@@ -33,16 +30,5 @@ IppChoices ChoicesFromPrintOptions(const pappl_pr_options_t& options, pappl_job_
 
 // The printer's defaults overlaid with a request's job attributes.
 IppChoices ChoicesFromRequest(pappl_printer_t* printer, ipp_t* request);
-
-// The PPD options (keyword, choice) that the choices stand for; false with the reason in error
-// (output) when a value is not one the printer offers.
-bool ToPpdOptions(const PpdModel& model, const ExcludedChoices& excluded, const IppChoices& choices,
-                  std::vector<std::pair<std::string, std::string>>& out, std::string& error);
-
-// Checks the options against the PPD's constraints with the printer's units: false with a message
-// naming both options of the first conflict.
-bool CheckConstraints(const PpdModel& model, const InstalledUnits& units,
-                      const std::vector<std::pair<std::string, std::string>>& options,
-                      std::string& error);
 
 }  // namespace vqapp

@@ -47,6 +47,7 @@ std::optional<PpdModel> PpdModel::Load(const std::string& path, std::string& err
   model.make_and_model_ = ppd->nickname ? ppd->nickname : (ppd->modelname ? ppd->modelname : "");
   if (ppd->shortnickname && *ppd->shortnickname) model.make_and_model_ = ppd->shortnickname;
   model.color_device_ = ppd->color_device != 0;
+  if (ppd->language_level > 0) model.language_level_ = ppd->language_level;
   if (const ppd_attr_t* attr = ppdFindAttr(ppd.get(), "Throughput", nullptr); attr && attr->value) {
     model.throughput_ = std::max(1, std::atoi(attr->value));
   }

@@ -44,6 +44,8 @@ class PpdModel {
   const std::string& make_and_model() const { return make_and_model_; }
   int throughput() const { return throughput_; }
   bool color_device() const { return color_device_; }
+  // The PostScript language level the printer takes (*LanguageLevel, 2 when absent).
+  int language_level() const { return language_level_; }
   const std::vector<PpdOption>& options() const { return options_; }
   const std::vector<PpdMedia>& media() const { return media_; }
 
@@ -57,6 +59,7 @@ class PpdModel {
   std::string make_and_model_;
   int throughput_ = 1;
   bool color_device_ = false;
+  int language_level_ = 2;
   std::vector<PpdOption> options_;
   std::vector<PpdMedia> media_;
 };

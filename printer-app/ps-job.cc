@@ -14,8 +14,8 @@
 #include "printer-app/device-sink.h"
 #include "printer-app/ipp-choices.h"
 #include "printer-app/job-queue.h"
+#include "printer-app/ppd-mapping.h"
 #include "printer-app/ps-setup.h"
-#include "printer-app/unit-choices.h"
 
 namespace vqapp {
 
@@ -45,17 +45,19 @@ JobSecrets SecretsOf(AppContext& context, pappl_job_t* job) {
 }  // namespace
 
 bool JobFilterOptions(AppContext& context, pappl_job_t* job, const pappl_pr_options_t& options,
-                      std::vector<std::pair<std::string, std::string>>& out, std::string& error) {
+                      std::vector<std::pair<std::string, std::string>>& out, std::string& error,
+                      std::string* setup) {
   const JobSecrets secrets = SecretsOf(context, job);
   if (!secrets.refusal.empty()) {
     error = secrets.refusal;
     return false;
   }
-  const InstalledUnits units = context.UnitsOf(papplJobGetPrinter(job));
-  const ExcludedChoices excluded = ChoicesUnitsRuleOut(context.model, units);
-  const IppChoices choices = ChoicesFromPrintOptions(options, job);
-  if (!ToPpdOptions(context.model, excluded, choices, out, error)) return false;
-  if (!CheckConstraints(context.model, units, out, error)) return false;
+  const std::shared_ptr<const PpdMapping> mapping = context.MappingOf(papplJobGetPrinter(job));
+  if (!mapping) {
+    error = "the printer's PPD cannot be read";
+    return false;
+  }
+  if (!mapping->PrepareJob(ChoicesFromPrintOptions(options, job), out, error, setup)) return false;
   if (secrets.has_password) {
     out.emplace_back("job-password", secrets.password);
     if (!secrets.password_encryption.empty()) {
@@ -74,7 +76,8 @@ bool PrintPostScript(pappl_job_t* job, pappl_pr_options_t* options, pappl_device
   AppContext* context = ContextOf(papplJobGetPrinter(job));
   std::vector<std::pair<std::string, std::string>> pairs;
   std::string error;
-  if (context == nullptr || !JobFilterOptions(*context, job, *options, pairs, error)) {
+  std::string setup;
+  if (context == nullptr || !JobFilterOptions(*context, job, *options, pairs, error, &setup)) {
     papplJobSetMessage(job, "%s", error.c_str());
     papplLogJob(job, PAPPL_LOGLEVEL_ERROR, "Job refused: %s", error.c_str());
     return false;
@@ -83,9 +86,6 @@ bool PrintPostScript(pappl_job_t* job, pappl_pr_options_t* options, pappl_device
   for (const auto& [name, value] : pairs) job_options.Add(name.c_str(), value.c_str());
   const int num_options = job_options.count();
   cups_option_t* cups_options = job_options.options();
-  IppChoices choices = ChoicesFromPrintOptions(*options, job);
-  const std::string setup =
-      SetupCode(context->model.path(), num_options, cups_options, choices.copies, choices.collate);
 
   // The document with its setup, in a file of its own that is gone once closed.
   UniqueFile prepared(std::tmpfile());

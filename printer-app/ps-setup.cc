@@ -4,41 +4,18 @@
 #include <cups/cups.h>
 #include <cups/ppd.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
-
-#include "owners/cups-owners.h"
 
 namespace vqapp {
 
-std::string SetupCode(const std::string& ppd_path, int num_options, void* cups_options, int copies,
-                      bool collate) {
-  const vq::cups::UniquePpdFile ppd(ppdOpenFile(ppd_path.c_str()));
-  if (!ppd) return {};
-  ppdMarkDefaults(ppd.get());
-  // libcups orders feature code of the same order dependency as the choices were marked: only
-  // the choices other than the defaults are marked, by keyword, so that the same job always gets
-  // the same setup.
-  auto* options = static_cast<cups_option_t*>(cups_options);
-  std::vector<const cups_option_t*> chosen;
-  for (int i = 0; i < num_options; ++i) {
-    const ppd_choice_t* marked = ppdFindMarkedChoice(ppd.get(), options[i].name);
-    if (ppdFindOption(ppd.get(), options[i].name) == nullptr) continue;
-    if (marked != nullptr && std::strcmp(marked->choice, options[i].value) == 0) continue;
-    chosen.push_back(&options[i]);
-  }
-  std::sort(chosen.begin(), chosen.end(), [](const cups_option_t* a, const cups_option_t* b) {
-    return std::strcmp(a->name, b->name) < 0;
-  });
-  for (const cups_option_t* option : chosen) ppdMarkOption(ppd.get(), option->name, option->value);
+std::string SetupCode(ppd_file_t* ppd, int copies, bool collate) {
   std::string setup;
-  if (char* code = ppdEmitString(ppd.get(), PPD_ORDER_DOCUMENT, 0.0)) {
+  if (char* code = ppdEmitString(ppd, PPD_ORDER_DOCUMENT, 0.0)) {
     setup += code;
     std::free(code);
   }
-  if (char* code = ppdEmitString(ppd.get(), PPD_ORDER_ANY, 0.0)) {
+  if (char* code = ppdEmitString(ppd, PPD_ORDER_ANY, 0.0)) {
     setup += code;
     std::free(code);
   }

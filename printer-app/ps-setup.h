@@ -3,16 +3,16 @@
 // PostScript filter puts them there.
 #pragma once
 
+#include <cups/ppd.h>
+
 #include <cstdio>
 #include <string>
 
 namespace vqapp {
 
-// The setup code for the marked options: libcups's feature code of the PPD at ppd_path marked
-// with the options (name=value list), then the copy count and collation when copies > 1. Empty
-// when the PPD cannot be read.
-std::string SetupCode(const std::string& ppd_path, int num_options, void* cups_options, int copies,
-                      bool collate);
+// The setup code for the marked options: libcups's feature code of the PPD as marked for the job,
+// then the copy count and collation when copies > 1.
+std::string SetupCode(ppd_file_t* ppd, int copies, bool collate);
 
 // Copies the document from in to out with setup inserted: after the document's own
 // "%%BeginSetup" line, else as a setup section after "%%EndProlog", else before the first page

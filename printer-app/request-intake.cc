@@ -16,11 +16,10 @@
 #include "printer-app/admin-auth.h"
 #include "printer-app/app-context.h"
 #include "printer-app/default-access.h"
-#include "printer-app/driver-data.h"
 #include "printer-app/file-device.h"
 #include "printer-app/ipp-choices.h"
+#include "printer-app/ppd-mapping.h"
 #include "printer-app/requester.h"
-#include "printer-app/unit-choices.h"
 
 namespace vqapp {
 
@@ -49,8 +48,9 @@ std::string MiscasedCredential(ipp_t* request) {
 // Why the job asked for by request cannot be printed on printer, or "" when it can.
 std::string Refusal(AppContext& context, pappl_printer_t* printer, ipp_t* request,
                     const JobSecrets& secrets) {
-  const InstalledUnits units = context.UnitsOf(printer);
-  if (secrets.has_password && !HasHardDisk(units)) {
+  const std::shared_ptr<const PpdMapping> mapping = context.MappingOf(printer);
+  if (!mapping) return "the printer's PPD cannot be read";
+  if (secrets.has_password && !mapping->has_hard_disk()) {
     return "job-password: the printer has no hard disk to hold the job";
   }
   if (secrets.has_password || secrets.has_account || secrets.has_user) {
@@ -68,14 +68,9 @@ std::string Refusal(AppContext& context, pappl_printer_t* printer, ipp_t* reques
       return error.empty() ? "the printer's key material cannot be used" : error;
     }
   }
-  const ExcludedChoices excluded = ChoicesUnitsRuleOut(context.model, units);
-  std::vector<std::pair<std::string, std::string>> ppd_options;
+  PpdOptions ppd_options;
   std::string error;
-  if (!ToPpdOptions(context.model, excluded, ChoicesFromRequest(printer, request), ppd_options,
-                    error) ||
-      !CheckConstraints(context.model, units, ppd_options, error)) {
-    return error;
-  }
+  if (!mapping->PrepareJob(ChoicesFromRequest(printer, request), ppd_options, error)) return error;
   return {};
 }
 
@@ -136,6 +131,7 @@ void TakeIn(AppContext& context, pappl_client_t* client, ipp_t* request) {
     secrets.refusal = std::move(miscased);
   } else if (pappl_printer_t* printer = papplClientGetPrinter(client)) {
     secrets.refusal = Refusal(context, printer, request, secrets);
+    if (const auto mapping = context.MappingOf(printer)) mapping->SettleResolution(request);
   }
   if (!secrets.empty()) pending = std::move(secrets);
 }

@@ -33,6 +33,9 @@ using vq::cups::UniqueIpp;
 // The options that are the job's secrets; job-password-encryption goes with job-password.
 constexpr std::array<std::string_view, 3> kSecretOptions = {"job-password", "job-account-id",
                                                             "job-accounting-user-id"};
+// Options PAPPL 1.3.1's own submit never sends (it leaves finishings out of every request): a
+// job with them is sent by the app as well.
+constexpr std::array<std::string_view, 1> kOptionsPapplDrops = {"finishings"};
 
 // PAPPL's own sub-commands; a command line naming none of them (nor another) submits its files.
 constexpr std::array<std::string_view, 17> kSubcommands = {
@@ -90,6 +93,9 @@ std::optional<CommandLine> Parse(int argc, char* argv[]) {
 
 bool HasSecrets(const CommandLine& line) {
   for (std::string_view name : kSecretOptions) {
+    if (line.options.count(std::string(name)) > 0) return true;
+  }
+  for (std::string_view name : kOptionsPapplDrops) {
     if (line.options.count(std::string(name)) > 0) return true;
   }
   return false;
@@ -164,6 +170,16 @@ void AddJobOptions(ipp_t* request, ipp_t* supported, std::map<std::string, std::
     if (const int value = ippEnumValue(name, it->second.c_str()); value != 0) {
       it->second = std::to_string(value);
     }
+  }
+  // finishings by name ("staple,punch-dual-left") as their enum values, which libcups sends.
+  if (const auto it = options.find("finishings"); it != options.end()) {
+    std::string values, name;
+    std::istringstream names(it->second);
+    while (std::getline(names, name, ',')) {
+      const int value = ippEnumValue("finishings", name.c_str());
+      values += (values.empty() ? "" : ",") + (value != 0 ? std::to_string(value) : name);
+    }
+    it->second = values;
   }
   // Tray and paper type travel in media-col, with the size when there is one.
   const auto source = options.find("media-source");

@@ -3,23 +3,19 @@
 
 #include <cups/ppd.h>
 
-#include "owners/cups-owners.h"
-
 namespace vqapp {
 
-ExcludedChoices ChoicesUnitsRuleOut(const PpdModel& model, const InstalledUnits& units) {
+ExcludedChoices ChoicesUnitsRuleOut(const PpdModel& model, ppd_file_t* ppd,
+                                    const InstalledUnits& units) {
   ExcludedChoices excluded;
-  const vq::cups::UniquePpdFile ppd(ppdOpenFile(model.path().c_str()));
-  if (!ppd) return excluded;
-  ppdMarkDefaults(ppd.get());
-  for (const auto& [keyword, choice] : units)
-    ppdMarkOption(ppd.get(), keyword.c_str(), choice.c_str());
+  ppdMarkDefaults(ppd);
+  for (const auto& [keyword, choice] : units) ppdMarkOption(ppd, keyword.c_str(), choice.c_str());
   for (const PpdOption& option : model.options()) {
     if (option.group == kInstallableGroup) continue;
     for (const PpdChoice& choice : option.choices) {
       cups_option_t* conflicts = nullptr;
       const int count =
-          cupsGetConflicts(ppd.get(), option.keyword.c_str(), choice.choice.c_str(), &conflicts);
+          cupsGetConflicts(ppd, option.keyword.c_str(), choice.choice.c_str(), &conflicts);
       for (int i = 0; i < count; ++i) {
         const PpdOption* other = model.Find(conflicts[i].name);
         if (other != nullptr && other->group == kInstallableGroup) {

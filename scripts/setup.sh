@@ -10,6 +10,8 @@ packages=(
   # the Printer Application: PAPPL, PAM for its administrators, ipptool; pdftops for the PDF
   # jobs of the Printer Application and of vqdialog print
   libpappl-dev libpam0g-dev poppler-utils cups-ipp-utils
+  # the Printer Application's compressed images (zlib)
+  zlib1g-dev
   # the web dialog: HTTP server and JSON
   libcpp-httplib-dev nlohmann-json3-dev
   # tests and benchmarks

@@ -6,6 +6,7 @@
 #include <cups/raster.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <jpeglib.h>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -292,6 +293,64 @@ TEST_F(PrinterAppTest, RefusedValuesAndConflictsWriteNothing) {
   for (const Case& c : cases) EXPECT_FALSE(server_->HasOutput(c.name)) << c.name;
 }
 
+// What desktop clients send through a CUPS driverless queue (PWG keywords, media-source auto,
+// one-copy finishings) and the older names reach the PPD's choices.
+TEST_F(PrinterAppTest, StandardKeywordsAndFinishingsReachThePpdsChoices) {
+  const auto attrs =
+      Attributes(Ipp("Get-Printer-Attributes", " ATTR keyword requested-attributes all").out);
+  const auto value = [&](const std::string& name) {
+    const auto it = attrs.find(name);
+    return it == attrs.end() ? std::string() : it->second;
+  };
+  EXPECT_EQ(value("media-type-supported"),
+            "stationery,stationery-recycled,stationery-coated,photographic-glossy,transparency,"
+            "labels,envelope,tab-stock");
+  EXPECT_NE(value("media-source-supported").find("by-pass-tray"), std::string::npos);
+
+  const auto media_col = [](const std::string& source, const std::string& type) {
+    return " ATTR collection media-col {\n  MEMBER keyword media-source " + source +
+           "\n  MEMBER keyword media-type " + type + "\n }";
+  };
+  struct Case {
+    std::string name, job_attrs;
+    std::vector<std::string> features;
+  };
+  const std::vector<Case> cases = {
+      {"pwgnames",
+       media_col("by-pass-tray", "stationery-coated"),
+       {"*InputSlot BypassTray", "*MediaType Coated"}},
+      {"oldnames",
+       media_col("bypass-tray", "coated"),
+       {"*InputSlot BypassTray", "*MediaType Coated"}},
+      {"gtkdefaults", media_col("auto", "stationery"), {"*InputSlot Tray1", "*MediaType Plain"}},
+      {"staplecopy", " ATTR enum finishings 4", {"*Staple 1UpperLeft", "*Collate True"}},
+      {"stapletopright", " ATTR enum finishings 22", {"*Staple 1UpperRight", "*Collate True"}},
+      {"punchjob", " ATTR enum finishings 5", {"*Punch 2HoleLeft"}},
+  };
+  for (const Case& c : cases) {
+    const auto run = PrintJob(c.name, "", c.job_attrs);
+    EXPECT_EQ(run.exit_status, 0) << c.name << ": " << run.out;
+  }
+  const fs::path file = WriteFile("finishings.ps", kDocument);
+  for (const char* finishing : {"punch", "staple"}) {
+    const auto run =
+        server_->Command({"submit", "-d", "t4410", "-t", std::string("submit") + finishing, "-o",
+                          std::string("finishings=") + finishing, file.string()});
+    EXPECT_EQ(run.exit_status, 0) << run.out;
+  }
+  std::vector<Case> all = cases;
+  all.push_back({"submitpunch", "", {"*Punch 2HoleLeft"}});
+  all.push_back({"submitstaple", "", {"*Staple 1UpperLeft", "*Collate True"}});
+  for (const Case& c : all) {
+    const auto stream = server_->WaitForJob(c.name, 30);
+    ASSERT_TRUE(stream) << c.name << "\n" << server_->Log();
+    for (const std::string& feature : c.features) {
+      EXPECT_NE(stream->find("%%BeginFeature: " + feature + "\n"), std::string::npos)
+          << c.name << ": " << feature;
+    }
+  }
+}
+
 // The feature code libcups writes for the PPD marked with options, as the app's setup must hold.
 std::string FeatureCode(const std::map<std::string, std::string>& options) {
   ppd_file_t* ppd = ppdOpenFile(VQ_T4410_PPD_PATH);
@@ -358,13 +417,20 @@ TEST_F(PrinterAppTest, PageRangesAndCopiesAreDoneAsPstopsWould) {
   EXPECT_NE(stream->find("<</NumCopies 2/Collate false>>setpagedevice"), std::string::npos);
 }
 
-// A one-page sRGB PWG raster at 75 dpi, written with libcups.
-std::string SmallPwgRaster(const fs::path& path) {
+// A one-page PWG raster of width x height pixels at dpi (sRGB, or grey), every byte 0x80, written
+// with libcups.
+std::string PwgRaster(const fs::path& path, unsigned width, unsigned height, unsigned dpi,
+                      bool gray = false) {
   const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   cups_raster_t* raster = cupsRasterOpen(fd, CUPS_RASTER_WRITE_PWG);
   cups_page_header2_t header;
-  cupsRasterInitPWGHeader(&header, pwgMediaForPWG("iso_a4_210x297mm"), "srgb_8", 75, 75,
-                          "one-sided", nullptr);
+  cupsRasterInitPWGHeader(&header, pwgMediaForPWG("iso_a4_210x297mm"), gray ? "sgray_8" : "srgb_8",
+                          static_cast<int>(dpi), static_cast<int>(dpi), "one-sided", nullptr);
+  header.cupsWidth = width;
+  header.cupsHeight = height;
+  header.cupsBytesPerLine = width * (gray ? 1 : 3);
+  header.PageSize[0] = width * 72 / dpi;
+  header.PageSize[1] = height * 72 / dpi;
   cupsRasterWriteHeader2(raster, &header);
   std::vector<unsigned char> line(header.cupsBytesPerLine, 0x80);
   for (unsigned y = 0; y < header.cupsHeight; ++y) {
@@ -378,6 +444,27 @@ std::string SmallPwgRaster(const fs::path& path) {
   return text.str();
 }
 
+// The first image of a printer stream decoded by Python's own ASCII85 and zlib, its PNG Up
+// predictor undone: "ROWS FIRST-SIX-BYTES-IN-HEX", or what went wrong.
+std::string DecodedImage(const fs::path& stream_file) {
+  const std::string script =
+      "import base64, re, sys, zlib\n"
+      "data = open(sys.argv[1], 'rb').read()\n"
+      "m = re.search(rb'/Colors (\\d+)/BitsPerComponent 8/Columns (\\d+)>>/FlateDecode "
+      "filter>>image\\n', data)\n"
+      "end = data.index(b'~>', m.end())\n"
+      "raw = zlib.decompress(base64.a85decode(data[m.end():end + 2], adobe=True))\n"
+      "width = int(m.group(1)) * int(m.group(2))\n"
+      "rows, prev = [], bytes(width)\n"
+      "for i in range(0, len(raw), width + 1):\n"
+      "    assert raw[i] == 2\n"
+      "    prev = bytes((a + b) & 255 for a, b in zip(raw[i + 1:i + 1 + width], prev))\n"
+      "    rows.append(prev)\n"
+      "print(len(rows), rows[0][:6].hex())\n";
+  const auto run = AppServer::Run({"python3", "-c", script, stream_file.string()});
+  return run.exit_status == 0 ? run.out.substr(0, run.out.find('\n')) : run.out + run.err;
+}
+
 TEST_F(PrinterAppTest, PdfAndPwgRasterJobsPrintAsPostScript) {
   ASSERT_EQ(PrintJob("pdfjob", "", "", testsupport::OnePagePdf(), "application/pdf").exit_status,
             0);
@@ -387,14 +474,148 @@ TEST_F(PrinterAppTest, PdfAndPwgRasterJobsPrintAsPostScript) {
   EXPECT_NE(pdf->find("@PJL ENTER LANGUAGE = POSTSCRIPT\n%!PS-Adobe"), std::string::npos);
   EXPECT_NE(pdf->find("%%BeginFeature: *PageSize A4"), std::string::npos);
 
-  const std::string raster = SmallPwgRaster(server_->dir() / "page.pwg");
+  // The PPD's language level 3: the image's rows compressed with Flate.
+  const std::string raster = PwgRaster(server_->dir() / "page.pwg", 620, 877, 75);
   ASSERT_EQ(PrintJob("rasterjob", "", "", raster, "image/pwg-raster").exit_status, 0);
   const auto image = server_->WaitForJob("rasterjob", 60);
   ASSERT_TRUE(image) << server_->Log();
   EXPECT_NE(image->find("@PJL ENTER LANGUAGE = POSTSCRIPT\n%!PS-Adobe"), std::string::npos);
   EXPECT_NE(image->find("%%Page: 1 1\n"), std::string::npos);
   EXPECT_NE(image->find("/DeviceRGB setcolorspace"), std::string::npos);
-  EXPECT_NE(image->find("808080808080"), std::string::npos);
+  EXPECT_EQ(DecodedImage(server_->output_dir() / "rasterjob.prn"), "877 808080808080");
+}
+
+// A photo at the job's print quality, its image compressed: print-quality normal prints at the
+// lowest resolution. A raster page larger than any paper at the highest resolution is refused
+// with nothing written; a large one that fits is bounded by the compression.
+TEST_F(PrinterAppTest, PhotosAndRasterPagesAreBounded) {
+  const fs::path photo = server_->dir() / "photo.jpg";
+  {
+    std::FILE* file = std::fopen(photo.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    jpeg_compress_struct jpeg{};
+    jpeg_error_mgr errors{};
+    jpeg.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&jpeg);
+    jpeg_stdio_dest(&jpeg, file);
+    jpeg.image_width = 900;
+    jpeg.image_height = 506;
+    jpeg.input_components = 3;
+    jpeg.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&jpeg);
+    jpeg_start_compress(&jpeg, TRUE);
+    std::vector<unsigned char> row(900 * 3);
+    unsigned seed = 1;
+    for (unsigned y = 0; y < 506; ++y) {
+      for (unsigned x = 0; x < row.size(); ++x) {
+        seed = seed * 1103515245 + 12345;  // noise over gradients, as in a photo
+        row[x] = static_cast<unsigned char>(x * 255 / row.size() + y / 4 + (seed >> 16) % 32);
+      }
+      JSAMPROW rows[] = {row.data()};
+      jpeg_write_scanlines(&jpeg, rows, 1);
+    }
+    jpeg_finish_compress(&jpeg);
+    jpeg_destroy_compress(&jpeg);
+    std::fclose(file);
+  }
+  fs::permissions(photo, fs::perms::others_read, fs::perm_options::add);
+  std::ifstream in(photo, std::ios::binary);
+  std::stringstream jpeg_bytes;
+  jpeg_bytes << in.rdbuf();
+
+  struct Case {
+    std::string name, job_attrs, document, format;
+    std::string expected;          // in the stream; empty: the job is refused
+    std::uintmax_t max_bytes = 0;  // the stream's bound
+  };
+  const std::vector<Case> cases = {
+      {"photonormal", " ATTR enum print-quality 4", jpeg_bytes.str(), "image/jpeg",
+       "<</HWResolution[600 600]>>", 60'000'000},
+      {"photodefault", "", jpeg_bytes.str(), "image/jpeg", "/Width 4960/Height 7015/", 60'000'000},
+      {"bigraster", "", PwgRaster(server_->dir() / "big.pwg", 10000, 10000, 1200, true),
+       "image/pwg-raster", "/Width 10000/Height 10000/", 5'000'000},
+      {"hugeraster", "", PwgRaster(server_->dir() / "huge.pwg", 30000, 30000, 1200, true),
+       "image/pwg-raster", "", 0},
+  };
+  // One after another: PAPPL takes a raster job only while no other job prints.
+  for (const Case& c : cases) {
+    const auto run = PrintJob(c.name, "", c.job_attrs, c.document, c.format,
+                              c.expected.empty() ? "" : "STATUS successful-ok");
+    if (c.expected.empty()) continue;
+    EXPECT_EQ(run.exit_status, 0) << c.name << ": " << run.out;
+    const auto stream = server_->WaitForJob(c.name, 120);
+    ASSERT_TRUE(stream) << c.name << "\n" << server_->Log();
+    EXPECT_NE(stream->find(c.expected), std::string::npos) << c.name;
+    EXPECT_LT(stream->size(), c.max_bytes) << c.name;
+    std::cout << c.name << ": " << stream->size() << " bytes\n";
+  }
+  // The refused page: nothing written, the job aborted with the reason.
+  ASSERT_EQ(PrintJob("afterbigpages", "", "").exit_status, 0);
+  ASSERT_TRUE(server_->WaitForJob("afterbigpages", 60));
+  EXPECT_FALSE(server_->HasOutput("hugeraster"));
+  EXPECT_NE(server_->Log().find("Raster page 30000x30000 refused"), std::string::npos);
+}
+
+// A Letter PDF sent for A4 comes out on A4, shrunk to fit unless print-scaling says otherwise.
+TEST_F(PrinterAppTest, PdfFollowsTheJobsMediaAndPrintScaling) {
+  const std::string letter = testsupport::OnePagePdf(612, 792);
+  struct Case {
+    std::string name, scaling, page_setup;
+  };
+  const std::vector<Case> cases = {
+      {"letterauto", "auto", "0 36 translate\n0.972222 0.972222 scale\n"},
+      {"letterfit", "fit", "0 36 translate\n0.972222 0.972222 scale\n"},
+      {"letternone", "none", "-8.5 25 translate\n"},
+  };
+  for (const Case& c : cases) {
+    const auto run =
+        PrintJob(c.name, "",
+                 " ATTR keyword media iso_a4_210x297mm\n ATTR keyword print-scaling " + c.scaling,
+                 letter, "application/pdf");
+    EXPECT_EQ(run.exit_status, 0) << c.name << ": " << run.out;
+    // Each job printed before the next is sent.
+    const auto stream = server_->WaitForJob(c.name, 60);
+    ASSERT_TRUE(stream) << c.name << "\n" << server_->Log();
+    EXPECT_NE(stream->find("%%DocumentMedia: A4 595 842"), std::string::npos) << c.name;
+    EXPECT_NE(stream->find("%%BeginFeature: *PageSize A4\n"), std::string::npos) << c.name;
+    EXPECT_NE(stream->find("pdfStartPage\n" + c.page_setup), std::string::npos) << c.name;
+  }
+}
+
+// A conversion past its time or memory limit ends the job with the reason and prints nothing.
+TEST_F(PrinterAppTest, PdfConversionsStayWithinTheirLimits) {
+  const fs::path slow = server_->dir() / "slow-bin";
+  fs::create_directory(slow);
+  std::ofstream(slow / "pdftops") << "#!/bin/sh\nexec sleep 60\n";
+  fs::permissions(slow, fs::perms::all & ~fs::perms::others_write & ~fs::perms::group_write);
+  fs::permissions(slow / "pdftops", fs::perms::owner_all | fs::perms::group_read |
+                                        fs::perms::group_exec | fs::perms::others_read |
+                                        fs::perms::others_exec);
+  struct Case {
+    std::vector<std::pair<std::string, std::string>> environment;
+    std::string option, message;
+  };
+  const std::vector<Case> cases = {
+      {{{"PATH", slow.string() + ":" + std::getenv("PATH")}},
+       "conversion-time-limit=2",
+       "pdftops took longer than the conversion time limit (2 s)"},
+      {{}, "conversion-memory-limit=1", "within the conversion memory limit, 1 MB"},
+  };
+  for (const Case& c : cases) {
+    AppServer limited;
+    std::string error;
+    ASSERT_TRUE(limited.Start(c.environment, error, {c.option})) << error;
+    const fs::path pdf = WriteFile("limited.pdf", testsupport::OnePagePdf());
+    const auto run = limited.Command({"submit", "-d", "t4410", "-t", "limitedpdf", pdf.string()});
+    EXPECT_EQ(run.exit_status, 0) << run.out;
+    std::string log;
+    for (int i = 0; i < 100 && log.find(c.message) == std::string::npos; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      log = limited.Log();
+    }
+    EXPECT_NE(log.find(c.message), std::string::npos) << c.option << "\n" << log;
+    EXPECT_FALSE(limited.HasOutput("limitedpdf")) << c.option;
+  }
 }
 
 TEST_F(PrinterAppTest, OnlyTheOwnerMayCancelOrReleaseAHeldJob) {

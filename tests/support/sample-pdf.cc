@@ -7,10 +7,11 @@
 
 namespace vq::testsupport {
 
-std::string OnePagePdf() {
+std::string OnePagePdf(int width, int height) {
   const std::vector<std::string> objects = {
       "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents 4 0 R >>",
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + std::to_string(width) + " " +
+          std::to_string(height) + "] /Contents 4 0 R >>",
       "<< /Length 29 >>\nstream\n0 0 1 rg 100 100 200 200 re f\nendstream"};
   std::string pdf = "%PDF-1.4\n";
   std::vector<std::size_t> offsets;
