@@ -14,6 +14,7 @@
 #include "printer-app/job-secrets.h"
 #include "printer-app/ppd-model.h"
 #include "printer-app/printer-profile.h"
+#include "printer-app/waiting-jobs.h"
 
 namespace vqapp {
 
@@ -24,6 +25,7 @@ struct AppContext {
   std::string base_name;  // the program's name, which PAPPL's socket is named after
   SecretStore secrets;
   RefusedJobs refused;
+  WaitingJobs waiting;    // jobs held until their owner gives the PIN
   std::string units_dir;  // one file per printer; empty: every printer has the PPD's defaults
   // When (nanoseconds since the epoch) each printer's units file was last changed as applied
   // (the main loop's timer only).

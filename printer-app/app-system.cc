@@ -11,7 +11,10 @@
 
 #include "printer-app/app-context.h"
 #include "printer-app/driver-data.h"
+#include "printer-app/held-jobs-ops.h"
+#include "printer-app/held-jobs-page.h"
 #include "printer-app/pdf-filter.h"
+#include "printer-app/pin-wait.h"
 #include "printer-app/ps-job.h"
 #include "printer-app/raster-job.h"
 #include "printer-app/request-intake.h"
@@ -81,10 +84,12 @@ void RefreshUnits(pappl_printer_t* printer, void* cb_data) {
   applied = changed;
 }
 
-// Once a second: refused jobs canceled, changed units applied.
+// Once a second: refused jobs canceled, changed units applied, jobs waiting for a PIN tended.
 bool Housekeeping(pappl_system_t* system, void* cb_data) {
   CancelRefusedJobs(system, cb_data);
   papplSystemIteratePrinters(system, RefreshUnits, cb_data);
+  const char* service = papplSystemGetAuthService(system);
+  TendWaitingJobs(system, *static_cast<AppContext*>(cb_data), service != nullptr && *service);
   return true;
 }
 
@@ -136,6 +141,9 @@ pappl_system_t* MakeSystem(int num_options, cups_option_t* options, void* cb_dat
   AddDocumentFilters(system, context);
   papplSystemAddTimerCallback(system, 0, 1, Housekeeping, context);
   AddUnitsPage(system, context);
+  // The release and policy sub-commands' operations; the Held jobs page where users sign in.
+  papplSystemSetOperationCallback(system, HandleHeldJobOperation, context);
+  if (auth_service != nullptr && *auth_service != '\0') AddHeldJobsPage(system, context);
   return system;
 }
 

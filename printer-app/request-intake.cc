@@ -15,6 +15,7 @@
 #include "printer-app/default-access.h"
 #include "printer-app/driver-data.h"
 #include "printer-app/ipp-choices.h"
+#include "printer-app/pin-wait.h"
 #include "printer-app/unit-choices.h"
 
 namespace vqapp {
@@ -114,10 +115,17 @@ http_status_t AuthenticateRequest(pappl_client_t* client, const char* group, gid
           "%s", secrets.refusal.c_str());
       HoldRefusedJob(request);
     }
+    // Under the "ask" policy a printable job without a PIN waits for its owner's.
+    WaitForPinIfAsked(context, papplClientGetPrinter(client), request, secrets);
     if (!secrets.empty()) pending = std::move(secrets);
     if (!HasAuthorization(client)) return HTTP_STATUS_CONTINUE;
   }
   const char* service = papplSystemGetAuthService(papplClientGetSystem(client));
+  // A job waiting for its owner's PIN goes on only with the PIN, whoever asks.
+  if (request != nullptr && WouldReleaseWaitingJob(context, client, op)) {
+    return HTTP_STATUS_FORBIDDEN;
+  }
+  if (request != nullptr && op == IPP_OP_GET_JOB_ATTRIBUTES) AnnotateWaitingJob(context, client);
   if (request != nullptr && IsOwnersOperation(op) && !FromJobOwner(client, request)) {
     // Someone else's job: only an administrator, who must prove it.
     if (service == nullptr || *service == '\0') return HTTP_STATUS_FORBIDDEN;
@@ -138,11 +146,15 @@ void OnEvent(pappl_system_t*, pappl_printer_t* printer, pappl_job_t* job, pappl_
   if (event & PAPPL_EVENT_JOB_CREATED) {
     if (pending) {
       const std::string refusal = pending->refusal;
+      const bool waiting = pending->waiting;
       context.secrets.Put(printer, papplJobGetID(job), std::move(*pending));
       pending.reset();
       // PAPPL holds its system lock while it reports events: the job is canceled later, from
       // the main loop's timer.
-      if (!refusal.empty()) context.refused.Add(printer, papplJobGetID(job));
+      if (!refusal.empty() && !waiting) context.refused.Add(printer, papplJobGetID(job));
+      if (waiting) context.waiting.Add(printer, papplJobGetID(job));
+    } else {
+      NoteJobWithoutIntake(context, printer, job);
     }
   }
   if (event & PAPPL_EVENT_JOB_COMPLETED) context.secrets.Erase(printer, papplJobGetID(job));
