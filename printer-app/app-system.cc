@@ -19,6 +19,7 @@
 #include "printer-app/raster-job.h"
 #include "printer-app/request-intake.h"
 #include "printer-app/secret-submit.h"
+#include "printer-app/server-socket.h"
 #include "printer-app/units-page.h"
 
 namespace vqapp {
@@ -84,8 +85,10 @@ void RefreshUnits(pappl_printer_t* printer, void* cb_data) {
   applied = changed;
 }
 
-// Once a second: refused jobs canceled, changed units applied, jobs waiting for a PIN tended.
+// Once a second: root's socket kept private, refused jobs canceled, changed units applied, jobs
+// waiting for a PIN tended.
 bool Housekeeping(pappl_system_t* system, void* cb_data) {
+  RestrictRootSocket(static_cast<AppContext*>(cb_data)->base_name);
   CancelRefusedJobs(system, cb_data);
   papplSystemIteratePrinters(system, RefreshUnits, cb_data);
   const char* service = papplSystemGetAuthService(system);
@@ -132,6 +135,13 @@ pappl_system_t* MakeSystem(int num_options, cups_option_t* options, void* cb_dat
   if (!SaveListener(context->base_name.c_str(), hostname, papplSystemGetHostPort(system))) {
     std::fprintf(stderr, "orvane-t4410-app: unable to write %s\n",
                  ListenerFile(context->base_name.c_str(), getuid()).c_str());
+  }
+  // The local socket PAPPL makes next is reached through a link of the server's own.
+  std::string socket_error;
+  if (!LinkServerSocket(context->base_name, socket_error)) {
+    std::fprintf(stderr, "orvane-t4410-app: %s\n", socket_error.c_str());
+    papplSystemDelete(system);
+    return nullptr;
   }
   if (admin_group) papplSystemSetAdminGroup(system, admin_group);
   papplSystemSetFooterHTML(system, kFooter);

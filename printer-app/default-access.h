@@ -1,20 +1,25 @@
-// The access PAPPL gives when neither an authentication service nor a callback is set, kept
-// while the app's authentication callback is set (PAPPL then leaves every decision to it).
+// Which requests are open to every user, and the web interface's password for its
+// administrative pages when the server has no authentication service.
 #pragma once
 
 #include <pappl/pappl.h>
 
 namespace vqapp {
 
-// Whether PAPPL lets another machine do the operation without an authentication service:
-// printing, the operations on jobs and a printer's subscriptions; the rest are an
-// administrator's, allowed only from this machine.
-bool IsOpenToOtherMachines(ipp_op_t op, bool printer_addressed);
+// Whether anyone may make the request without being an administrator: printing, asking about
+// jobs, the operations on one's own jobs (checked further by the job's owner) and a printer's
+// subscriptions. The rest is an administrator's (printers made, deleted, paused, enabled,
+// disabled or changed, the system's settings, all jobs canceled, shutdown).
+bool IsOpenToEveryone(ipp_op_t op, bool printer_addressed);
 
-// The decision without an authentication service. An IPP request (request not null): open to
-// other machines as above, otherwise only from this machine (HTTP_STATUS_FORBIDDEN). A web page
-// (request null): open until a password is set on the web interface's Security page, then only
-// with that password in Basic credentials (any user name), else HTTP_STATUS_UNAUTHORIZED.
-http_status_t AccessWithoutService(pappl_client_t* client, ipp_t* request, ipp_op_t op);
+// The web interface's administrative pages for a TCP client on a server without an
+// authentication service: HTTP_STATUS_CONTINUE with the password set on the Security page in
+// Basic credentials (any user name), HTTP_STATUS_UNAUTHORIZED without it, and
+// HTTP_STATUS_FORBIDDEN while no password is set (PAPPL would leave them open to anyone).
+http_status_t WebPasswordAccess(pappl_client_t* client);
+
+// Whether password is the web interface's password stored as PAPPL keeps it
+// ("NONCE~HASH", HASH the SHA-256 of "NONCE:PASSWORD" in hex); checked in full.
+bool IsWebPassword(const char* stored, const char* password);
 
 }  // namespace vqapp

@@ -15,6 +15,7 @@
 #include "printer-app/held-jobs-command.h"
 #include "printer-app/ppd-location.h"
 #include "printer-app/secret-submit.h"
+#include "printer-app/server-socket.h"
 #include "printer-app/units-command.h"
 
 namespace {
@@ -43,6 +44,15 @@ int main(int argc, char* argv[]) {
   // A job with a PIN, account or user goes through the server's IPP port, never the local socket.
   const char* slash = std::strrchr(argv[0], '/');
   const char* base_name = slash ? slash + 1 : argv[0];
+  // The local socket: the server's kept from other users, a client's checked before it is used.
+  std::string socket_error;
+  const bool socket_ok = vqapp::IsServerCommand(argc, argv)
+                             ? vqapp::PrepareServerSocket(base_name, socket_error)
+                             : vqapp::CheckClientSocket(base_name, socket_error);
+  if (!socket_ok) {
+    std::fprintf(stderr, "%s: %s\n", base_name, socket_error.c_str());
+    return 1;
+  }
   if (const auto status = vqapp::SubmitJobWithSecrets(base_name, argc, argv)) {
     return *status;
   }

@@ -2,6 +2,8 @@
 // authenticated.
 #include "printer-app/request-intake.h"
 
+#include <grp.h>
+
 #include <cstring>
 #include <optional>
 #include <string>
@@ -14,8 +16,10 @@
 #include "printer-app/app-context.h"
 #include "printer-app/default-access.h"
 #include "printer-app/driver-data.h"
+#include "printer-app/file-device.h"
 #include "printer-app/ipp-choices.h"
 #include "printer-app/pin-wait.h"
+#include "printer-app/requester.h"
 #include "printer-app/unit-choices.h"
 
 namespace vqapp {
@@ -69,21 +73,51 @@ bool IsOwnersOperation(ipp_op_t op) {
          op == IPP_OP_CANCEL_CURRENT_JOB;
 }
 
-// Whether the request comes from the owner of the job it names: the authenticated user, or the
-// requesting-user-name of an unauthenticated request, is the job's user.
-bool FromJobOwner(pappl_client_t* client, ipp_t* request) {
+// The job the request names on the client's printer, or null.
+pappl_job_t* RequestedJob(pappl_client_t* client, ipp_t* request) {
   pappl_printer_t* printer = papplClientGetPrinter(client);
   ipp_attribute_t* id = ippFindAttribute(request, "job-id", IPP_TAG_INTEGER);
-  if (printer == nullptr || id == nullptr) return false;
-  pappl_job_t* job = papplPrinterFindJob(printer, ippGetInteger(id, 0));
-  if (job == nullptr) return false;
-  const char* requester = papplClientGetUsername(client);
-  if (requester == nullptr || *requester == '\0') {
-    ipp_attribute_t* name = ippFindAttribute(request, "requesting-user-name", IPP_TAG_NAME);
-    requester = name ? ippGetString(name, 0, nullptr) : nullptr;
+  if (printer == nullptr || id == nullptr) return nullptr;
+  return papplPrinterFindJob(printer, ippGetInteger(id, 0));
+}
+
+// The administrators' group of the system and its id (none: any authenticated user).
+struct AdminGroup {
+  char name[256] = "";
+  gid_t id = static_cast<gid_t>(-1);
+};
+
+AdminGroup AdminGroupOf(pappl_client_t* client) {
+  AdminGroup group;
+  papplSystemGetAdminGroup(papplClientGetSystem(client), group.name, sizeof group.name);
+  if (group.name[0] != '\0') {
+    if (const struct group* entry = getgrnam(group.name)) group.id = entry->gr_gid;
   }
-  const char* owner = papplJobGetUsername(job);
-  return requester != nullptr && owner != nullptr && std::strcmp(requester, owner) == 0;
+  return group;
+}
+
+// An administrator's request (an IPP operation, or a web page when request is null).
+http_status_t AuthorizeAdministration(pappl_client_t* client, ipp_t* request) {
+  const AdminGroup group = AdminGroupOf(client);
+  const char* service = papplSystemGetAuthService(papplClientGetSystem(client));
+  if (request == nullptr && !IsLocalSocket(client) && (service == nullptr || *service == '\0')) {
+    // Without an authentication service the web pages' only credential is the password set
+    // on their Security page.
+    return WebPasswordAccess(client);
+  }
+  return AuthorizeAdministrator(client, group.name, group.id);
+}
+
+// A device URI in a Create-Printer that may not be used. PAPPL answers a refused authorization
+// with a bare HTTP status, so the reason goes to the log (the add sub-command and the app's Add
+// Printer page say it to the user).
+bool RefuseDevice(pappl_client_t* client, ipp_t* request) {
+  ipp_attribute_t* uri = ippFindAttribute(request, "smi55357-device-uri", IPP_TAG_ZERO);
+  const char* text = uri ? ippGetString(uri, 0, nullptr) : nullptr;
+  const std::string refusal = text ? FileDeviceRefusal(text) : std::string();
+  if (refusal.empty()) return false;
+  papplLogClient(client, PAPPL_LOGLEVEL_ERROR, "Create-Printer refused: %s", refusal.c_str());
+  return true;
 }
 
 // Keeps a refused job from ever starting: held until it is canceled.
@@ -121,22 +155,29 @@ http_status_t AuthenticateRequest(pappl_client_t* client, const char* group, gid
     if (!HasAuthorization(client)) return HTTP_STATUS_CONTINUE;
   }
   const char* service = papplSystemGetAuthService(papplClientGetSystem(client));
+  const bool has_service = service != nullptr && *service != '\0';
   // A job waiting for its owner's PIN goes on only with the PIN, whoever asks.
   if (request != nullptr && WouldReleaseWaitingJob(context, client, op)) {
     return HTTP_STATUS_FORBIDDEN;
   }
   if (request != nullptr && op == IPP_OP_GET_JOB_ATTRIBUTES) AnnotateWaitingJob(context, client);
-  if (request != nullptr && IsOwnersOperation(op) && !FromJobOwner(client, request)) {
-    // Someone else's job: only an administrator, who must prove it.
-    if (service == nullptr || *service == '\0') return HTTP_STATUS_FORBIDDEN;
-    return AuthenticateWithPam(client, service, group, groupid);
+  if (request != nullptr && IsOwnersOperation(op) &&
+      !IsJobOwner(client, request, RequestedJob(client, request))) {
+    // Someone else's job: only an administrator.
+    return AuthorizeAdministration(client, request);
   }
-  if (service == nullptr || *service == '\0') {
-    // Without an authentication service PAPPL authenticates nobody, but keeps its
-    // administrators' operations to this machine and its web pages behind their password.
-    return AccessWithoutService(client, request, op);
+  if (request != nullptr && IsOpenToEveryone(op, papplClientGetPrinter(client) != nullptr)) {
+    // Printing and the operations on one's own jobs; with an authentication service PAPPL asks
+    // for credentials here too (a job without them was let through above).
+    return has_service ? AuthenticateWithPam(client, service, group, groupid)
+                       : HTTP_STATUS_CONTINUE;
   }
-  return AuthenticateWithPam(client, service, group, groupid);
+  const http_status_t status = AuthorizeAdministration(client, request);
+  if (status == HTTP_STATUS_CONTINUE && request != nullptr && op == IPP_OP_CREATE_PRINTER &&
+      RefuseDevice(client, request)) {
+    return HTTP_STATUS_FORBIDDEN;
+  }
+  return status;
 }
 
 void OnEvent(pappl_system_t*, pappl_printer_t* printer, pappl_job_t* job, pappl_event_t event,

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "owners/cups-owners.h"
+#include "printer-app/server-socket.h"
 
 namespace vqapp {
 
@@ -118,9 +119,7 @@ std::string PrinterUri(const char* base_name, std::string& name) {
   UniqueHttp local;
   for (const uid_t uid : {getuid(), uid_t{0}}) {
     if (!ReadListener(ListenerFile(base_name, uid), uid, host, port)) continue;
-    std::string socket = uid == 0 ? "/run/" + std::string(base_name) + ".sock"
-                                  : std::string(papplGetTempDir()) + "/" + base_name +
-                                        std::to_string(static_cast<int>(uid)) + ".sock";
+    const std::string socket = PublicSocketPath(base_name, uid);
     local.reset(httpConnect2(socket.c_str(), 0, nullptr, AF_UNSPEC, HTTP_ENCRYPTION_IF_REQUESTED, 1,
                              30000, nullptr));
     if (local) break;
@@ -291,8 +290,7 @@ int SendFile(http_t* http, const std::string& uri, const std::string& resource, 
 
 std::string ListenerFile(const char* base_name, uid_t uid) {
   if (uid == 0) return "/run/" + std::string(base_name) + ".listener";
-  return std::string(papplGetTempDir()) + "/" + base_name + std::to_string(static_cast<int>(uid)) +
-         ".listener";
+  return PublicTempDir() + "/" + base_name + std::to_string(static_cast<int>(uid)) + ".listener";
 }
 
 bool SaveListener(const char* base_name, const char* hostname, int port) {

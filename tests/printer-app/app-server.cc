@@ -7,11 +7,13 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -205,6 +207,28 @@ std::string AppServer::HttpGet(const std::string& path, const std::string& autho
               credentials + "\r\n");
 }
 
+std::string AppServer::LocalHttpGet(const std::string& path) const {
+  return Http("GET " + path + " HTTP/1.1\r\nHost: localhost\r\nConnection: close\r\n\r\n", true);
+}
+
+std::string AppServer::LocalHttpPost(const std::string& path, const std::string& form) const {
+  return Http("POST " + path +
+                  " HTTP/1.1\r\nHost: localhost\r\nConnection: close\r\n"
+                  "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+                  std::to_string(form.size()) + "\r\n\r\n" + form,
+              true);
+}
+
+uid_t AppServer::app_uid() {
+  if (getuid() != 0) return getuid();
+  const passwd* pw = getpwnam(kAppUser);
+  return pw ? pw->pw_uid : 65534;
+}
+
+fs::path AppServer::socket_path() const {
+  return home_ / "tmp" / ("orvane-t4410-app" + std::to_string(app_uid()) + ".sock");
+}
+
 std::string AppServer::HttpPost(const std::string& path, const std::string& form) const {
   return Http("POST " + path +
               " HTTP/1.1\r\nHost: localhost\r\nConnection: close\r\n"
@@ -212,14 +236,20 @@ std::string AppServer::HttpPost(const std::string& path, const std::string& form
               std::to_string(form.size()) + "\r\n\r\n" + form);
 }
 
-std::string AppServer::Http(const std::string& request) const {
-  const int s = socket(AF_INET, SOCK_STREAM, 0);
+std::string AppServer::Http(const std::string& request, bool local) const {
+  const int s = socket(local ? AF_UNIX : AF_INET, SOCK_STREAM, 0);
   sockaddr_in addr{};
   addr.sin_family = AF_INET;
   addr.sin_port = htons(static_cast<std::uint16_t>(port_));
   addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  sockaddr_un unix_addr{};
+  unix_addr.sun_family = AF_UNIX;
+  std::strncpy(unix_addr.sun_path, socket_path().c_str(), sizeof unix_addr.sun_path - 1);
   std::string response;
-  if (connect(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) {
+  const bool connected =
+      local ? connect(s, reinterpret_cast<sockaddr*>(&unix_addr), sizeof unix_addr) == 0
+            : connect(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+  if (connected) {
     if (write(s, request.data(), request.size()) == static_cast<ssize_t>(request.size())) {
       char buffer[4096];
       ssize_t n;

@@ -36,6 +36,14 @@ class AppServer {
   // Authorization header when authorization is not empty), or of a POST of an URL-encoded form.
   std::string HttpGet(const std::string& path, const std::string& authorization = {}) const;
   std::string HttpPost(const std::string& path, const std::string& form) const;
+  // The same through the server's local socket, as the test's own user (root in CI, whom the
+  // server takes as an administrator there; the app's user otherwise).
+  std::string LocalHttpGet(const std::string& path) const;
+  std::string LocalHttpPost(const std::string& path, const std::string& form) const;
+  // Where the app's sub-commands find the server's local socket.
+  std::filesystem::path socket_path() const;
+  // The app's user.
+  static uid_t app_uid();
 
   int port() const { return port_; }
   std::string printer_uri() const;
@@ -57,7 +65,7 @@ class AppServer {
   bool HasOutput(const std::string& job_name) const;
 
  private:
-  std::string Http(const std::string& request) const;
+  std::string Http(const std::string& request, bool local = false) const;
   std::vector<std::string> AsAppUser(const std::vector<std::string>& argv) const;
   testsupport::RunOptions Options() const;
 

@@ -1,5 +1,5 @@
-// Which operations other machines may do without an authentication service: printing and the
-// operations on jobs, not the administrator's (a loopback test cannot be another machine).
+// Which operations any user may ask for: printing and the operations on jobs, not an
+// administrator's.
 #include "printer-app/default-access.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +7,7 @@
 namespace vqapp {
 namespace {
 
-TEST(DefaultAccess, OtherMachinesPrintButDoNotAdminister) {
+TEST(DefaultAccess, EveryonePrintsNobodyElseAdministers) {
   struct Case {
     ipp_op_t op;
     bool printer_addressed;
@@ -28,9 +28,13 @@ TEST(DefaultAccess, OtherMachinesPrintButDoNotAdminister) {
       {IPP_OP_DELETE_PRINTER, false, false},
       {IPP_OP_SET_SYSTEM_ATTRIBUTES, false, false},
       {IPP_OP_SHUTDOWN_ALL_PRINTERS, false, false},
+      {IPP_OP_DISABLE_PRINTER, true, false},
+      {IPP_OP_ENABLE_PRINTER, true, false},
+      {IPP_OP_RESUME_PRINTER, true, false},
+      {IPP_OP_HOLD_NEW_JOBS, true, false},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(IsOpenToOtherMachines(c.op, c.printer_addressed), c.open) << ippOpString(c.op);
+    EXPECT_EQ(IsOpenToEveryone(c.op, c.printer_addressed), c.open) << ippOpString(c.op);
   }
 }
 

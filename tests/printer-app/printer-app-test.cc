@@ -449,12 +449,15 @@ std::string SessionToken(const std::string& page) {
 }
 
 TEST_F(PrinterAppTest, UnitsPageShowsAndSetsUnitsForAdministratorsOnly) {
-  const std::string list = server_->HttpGet("/units");
+  // Without an authentication service or a web password nobody administers over TCP; through
+  // the local socket the server's own user (or root) does.
+  EXPECT_EQ(server_->HttpGet("/units").rfind("HTTP/1.1 403", 0), 0u);
+  const std::string list = server_->LocalHttpGet("/units");
   EXPECT_EQ(list.rfind("HTTP/1.1 200", 0), 0u) << list.substr(0, 200);
   EXPECT_NE(list.find("href=\"/units?printer=t4410\""), std::string::npos) << list;
   EXPECT_NE(server_->HttpGet("/").find("href=\"/units\""), std::string::npos);
 
-  const std::string page = server_->HttpGet("/units?printer=t4410");
+  const std::string page = server_->LocalHttpGet("/units?printer=t4410");
   EXPECT_NE(page.find("<label for=\"OptionHardDisk\">Hard Disk:</label>"), std::string::npos)
       << page;
   EXPECT_NE(page.find("<option value=\"True\" selected>Installed</option>"), std::string::npos);
@@ -470,14 +473,14 @@ TEST_F(PrinterAppTest, UnitsPageShowsAndSetsUnitsForAdministratorsOnly) {
   // A form without the page's token (another site's) changes nothing.
   for (const std::string& forged : {std::string(), "session=" + std::string(64, '0') + "&"}) {
     const std::string answer =
-        server_->HttpPost("/units", forged + "printer=t4410&OptionHardDisk=False");
+        server_->LocalHttpPost("/units", forged + "printer=t4410&OptionHardDisk=False");
     EXPECT_NE(answer.find("Invalid form submission."), std::string::npos) << answer;
     EXPECT_TRUE(hard_disk()) << forged;
   }
 
   // The page's own form changes the units as the units sub-command does.
   const std::string saved =
-      server_->HttpPost("/units", "session=" + token + "&printer=t4410&OptionHardDisk=False");
+      server_->LocalHttpPost("/units", "session=" + token + "&printer=t4410&OptionHardDisk=False");
   EXPECT_NE(saved.find("Changes saved."), std::string::npos) << saved;
   EXPECT_NE(saved.find("<option value=\"False\" selected>Not Installed</option>"),
             std::string::npos);
@@ -486,7 +489,7 @@ TEST_F(PrinterAppTest, UnitsPageShowsAndSetsUnitsForAdministratorsOnly) {
   const auto mode = attrs.find("print-mode-t4410-supported");
   ASSERT_NE(mode, attrs.end());
   EXPECT_EQ(mode->second, "normal,spool");
-  server_->HttpPost("/units", "session=" + token + "&printer=t4410&OptionHardDisk=True");
+  server_->LocalHttpPost("/units", "session=" + token + "&printer=t4410&OptionHardDisk=True");
   EXPECT_EQ(AttributesWhen(true).count("job-password-supported"), 1u);
 
   // With an authentication service, a client without credentials sees and changes nothing.
@@ -515,11 +518,15 @@ TEST_F(PrinterAppTest, WithoutAnAuthServiceTheWebPasswordGuardsAdministrationPag
   AppServer own;
   std::string error;
   ASSERT_TRUE(own.Start({}, error)) << error;
-  // Open until a password is set on the Security page, as PAPPL leaves a new system.
-  const std::string security = own.HttpGet("/security");
+  // Closed over TCP until a password is set on the Security page, which the server's own user
+  // sets through the local socket.
+  for (const char* path : {"/units?printer=t4410", "/security", "/logs", "/logfile.txt"}) {
+    EXPECT_EQ(own.HttpGet(path).rfind("HTTP/1.1 403", 0), 0u) << path;
+  }
+  const std::string security = own.LocalHttpGet("/security");
   ASSERT_EQ(security.rfind("HTTP/1.1 200", 0), 0u) << security.substr(0, 200);
   const std::string token = SessionToken(security);
-  const std::string set = own.HttpPost(
+  const std::string set = own.LocalHttpPost(
       "/security", "session=" + token + "&new_password=Corvel4410x&new_password2=Corvel4410x");
   EXPECT_NE(set.find("Password changed."), std::string::npos) << set;
 
