@@ -11,12 +11,12 @@
 
 #include "printer-app/app-context.h"
 #include "printer-app/driver-data.h"
-#include "printer-app/held-jobs-ops.h"
 #include "printer-app/held-jobs-page.h"
 #include "printer-app/pdf-filter.h"
 #include "printer-app/pin-wait.h"
 #include "printer-app/ps-job.h"
 #include "printer-app/raster-job.h"
+#include "printer-app/release-socket.h"
 #include "printer-app/request-intake.h"
 #include "printer-app/secret-submit.h"
 #include "printer-app/server-socket.h"
@@ -151,8 +151,12 @@ pappl_system_t* MakeSystem(int num_options, cups_option_t* options, void* cb_dat
   AddDocumentFilters(system, context);
   papplSystemAddTimerCallback(system, 0, 1, Housekeeping, context);
   AddUnitsPage(system, context);
-  // The release and policy sub-commands' operations; the Held jobs page where users sign in.
-  papplSystemSetOperationCallback(system, HandleHeldJobOperation, context);
+  // Where local users give their jobs' PINs; the Held jobs page where users sign in.
+  if (std::string release_error; !StartReleaseSocket(system, *context, release_error)) {
+    std::fprintf(stderr, "orvane-t4410-app: %s\n", release_error.c_str());
+    papplSystemDelete(system);
+    return nullptr;
+  }
   if (auth_service != nullptr && *auth_service != '\0') AddHeldJobsPage(system, context);
   return system;
 }

@@ -5,28 +5,26 @@
 #include <pappl/pappl.h>
 #include <pwd.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
+#include <sys/un.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
-#include "owners/cups-owners.h"
-#include "printer-app/held-jobs-ops.h"
-#include "printer-app/secure-print-policy.h"
+#include "printer-app/release-socket.h"
 
 namespace vqapp {
 
 namespace {
-
-using vq::cups::UniqueHttp;
-using vq::cups::UniqueIpp;
 
 struct CommandLine {
   std::string subcommand;
@@ -63,47 +61,65 @@ std::optional<CommandLine> Parse(int argc, char* argv[], std::string& error) {
   return line;
 }
 
-// Where the server of uid keeps its socket: root's in /run, a user's in their temporary folder
-// (the caller's TMPDIR first, for a server of another user started with the same TMPDIR; PAPPL
-// itself takes TMPDIR only when the caller may write there).
+// Where the release socket of uid's server may be: root's in /run, a user's in the public
+// temporary folder (the caller's TMPDIR first, for the server of another user started with the
+// same TMPDIR, which the caller may not write to).
 std::vector<std::string> SocketPaths(const char* base_name, uid_t uid) {
-  if (uid == 0) return {"/run/" + std::string(base_name) + ".sock"};
-  const std::string name = "/" + std::string(base_name) + std::to_string(uid) + ".sock";
+  const std::string path = ReleaseSocketPath(base_name, uid);
+  if (uid == 0) return {path};
+  const std::string name = path.substr(path.rfind('/'));
   std::vector<std::string> paths;
   if (const char* tmpdir = std::getenv("TMPDIR"); tmpdir && *tmpdir) paths.push_back(tmpdir + name);
-  paths.push_back(papplGetTempDir() + name);
+  if (paths.empty() || paths.front() != path) paths.push_back(path);
   return paths;
 }
 
-// The uid of the server at the other end of the connection.
-std::optional<uid_t> ServerUid(http_t* http) {
-  ucred credentials{};
-  socklen_t size = sizeof credentials;
-  if (getsockopt(httpGetFd(http), SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0 ||
-      size != sizeof credentials) {
-    return std::nullopt;
+// A descriptor that closes itself.
+class Fd {
+ public:
+  explicit Fd(int fd = -1) : fd_(fd) {}
+  ~Fd() {
+    if (fd_ >= 0) close(fd_);
   }
-  return credentials.uid;
-}
+  Fd(Fd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  Fd& operator=(Fd&& other) noexcept {
+    std::swap(fd_, other.fd_);
+    return *this;
+  }
+  int get() const { return fd_; }
+  explicit operator bool() const { return fd_ >= 0; }
 
-// A connection to the server of the first of uids that runs one and is that user, with its
-// socket path in socket.
-UniqueHttp Connect(const char* base_name, const std::vector<uid_t>& uids, std::string& socket) {
+ private:
+  int fd_;
+};
+
+// A connection to the release socket of the first of uids that runs a server and is that user:
+// the peer's credentials must name the user, so a socket someone else planted at the path is
+// never sent anything.
+Fd Connect(const char* base_name, const std::vector<uid_t>& uids) {
   for (const uid_t uid : uids) {
     for (const std::string& path : SocketPaths(base_name, uid)) {
-      socket = path;
-      UniqueHttp http(httpConnect2(socket.c_str(), 0, nullptr, AF_LOCAL,
-                                   HTTP_ENCRYPTION_IF_REQUESTED, 1, 30000, nullptr));
-      if (!http) continue;
-      const std::optional<uid_t> server = ServerUid(http.get());
-      if (server && *server == uid) return http;
+      sockaddr_un address{};
+      if (path.size() >= sizeof address.sun_path) continue;
+      address.sun_family = AF_UNIX;
+      std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+      Fd fd(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+      if (!fd || connect(fd.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        continue;
+      }
+      ucred credentials{};
+      socklen_t size = sizeof credentials;
+      if (getsockopt(fd.get(), SOL_SOCKET, SO_PEERCRED, &credentials, &size) == 0 &&
+          size == sizeof credentials && credentials.uid == uid) {
+        return fd;
+      }
       std::fprintf(stderr,
-                   "%s: %s is not the server's socket (it belongs to another user); "
-                   "nothing is sent there.\n",
-                   base_name, socket.c_str());
+                   "%s: %s is not the server's (another user answers there); nothing is sent "
+                   "there.\n",
+                   base_name, path.c_str());
     }
   }
-  return nullptr;
+  return Fd();
 }
 
 // Reads the PIN: from the terminal without echo, else one line of standard input.
@@ -127,9 +143,10 @@ std::optional<std::string> ReadPin(const char* base_name, int job_id) {
       ended = true;
       break;
     }
-    // More than a PIN can hold is refused by the server; a line has no end.
+    // More than a PIN can hold is refused by the server all the same.
     if (pin.size() < 64) pin.push_back(c);
   }
+  c = 0;
   if (terminal) {
     tcsetattr(0, TCSAFLUSH, &saved);
     std::fputc('\n', stderr);
@@ -142,100 +159,96 @@ std::optional<std::string> ReadPin(const char* base_name, int job_id) {
   return pin;
 }
 
-UniqueIpp NewRequest(ipp_op_t op, const std::string& printer_name) {
-  UniqueIpp request(ippNewRequest(op));
-  char uri[1024];
-  httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0,
-                   "/ipp/print/%s", printer_name.c_str());
-  ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
-  ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
-               cupsUser());
-  return request;
+// Sends request (lines, each ended by a line end) and reads the answer: its status line in
+// status, the rest returned.
+std::optional<std::string> Ask(const char* base_name, const Fd& fd, std::string& request,
+                               std::string& status) {
+  std::size_t sent = 0;
+  while (sent < request.size()) {
+    const ssize_t n = write(fd.get(), request.data() + sent, request.size() - sent);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    sent += static_cast<std::size_t>(n);
+  }
+  explicit_bzero(request.data(), request.size());
+  shutdown(fd.get(), SHUT_WR);
+  std::string answer;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t n = read(fd.get(), buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    answer.append(buffer, static_cast<std::size_t>(n));
+  }
+  const std::size_t end = answer.find('\n');
+  if (end == std::string::npos) {
+    std::fprintf(stderr, "%s: the server did not answer.\n", base_name);
+    return std::nullopt;
+  }
+  status = answer.substr(0, end);
+  return answer.substr(end + 1);
 }
 
-// The server's answer to request; false with the reason printed when it failed.
-UniqueIpp Send(const char* base_name, http_t* http, UniqueIpp request, bool& ok) {
-  UniqueIpp response(cupsDoRequest(http, request.release(), "/ipp/print"));
-  ok = response && cupsLastError() < IPP_STATUS_REDIRECTION_OTHER_SITE;
-  if (!ok) std::fprintf(stderr, "%s: %s.\n", base_name, cupsLastErrorString());
-  return response;
+// The exit status for an answer: 0 for ok, else 1 with the server's reason.
+int Outcome(const char* base_name, const std::string& status, const std::string& text) {
+  if (status == "ok") return 0;
+  std::string reason = text;
+  while (!reason.empty() && reason.back() == '\n') reason.pop_back();
+  std::fprintf(stderr, "%s: %s.\n", base_name, reason.c_str());
+  return 1;
 }
 
-int ListJobs(const char* base_name, http_t* http, const std::string& printer) {
-  bool ok = false;
-  UniqueIpp response = Send(base_name, http, NewRequest(kOpListWaitingJobs, printer), ok);
-  if (!ok) return 1;
+int ListJobs(const char* base_name, const Fd& fd, const std::string& printer) {
+  std::string request = "list\n" + printer + "\n";
+  std::string status;
+  const std::optional<std::string> text = Ask(base_name, fd, request, status);
+  if (!text) return 1;
+  if (const int result = Outcome(base_name, status, *text); result != 0) return result;
+  std::istringstream lines(*text);
+  std::string line;
   int count = 0;
-  for (ipp_attribute_t* attr = ippFirstAttribute(response.get()); attr != nullptr;
-       attr = ippNextAttribute(response.get())) {
-    const char* name = ippGetName(attr);
-    if (name == nullptr || std::strcmp(name, "job-id") != 0) continue;
-    const int job_id = ippGetInteger(attr, 0);
-    ipp_attribute_t* job_name = ippNextAttribute(response.get());
-    const char* title = job_name ? ippGetString(job_name, 0, nullptr) : nullptr;
-    std::printf("%s-%d\t%s\n", printer.c_str(), job_id, title ? title : "");
+  while (std::getline(lines, line)) {
+    std::printf("%s-%s\n", printer.c_str(), line.c_str());
     ++count;
   }
   if (count == 0) std::printf("No job of yours waits for a PIN on %s.\n", printer.c_str());
   return 0;
 }
 
-int Release(const char* base_name, http_t* http, const std::string& printer, int job_id) {
+int Release(const char* base_name, const std::vector<uid_t>& uids, const std::string& printer,
+            int job_id) {
+  // The PIN first: the server is not kept waiting while it is typed.
   std::optional<std::string> pin = ReadPin(base_name, job_id);
   if (!pin) return 1;
-  UniqueIpp request = NewRequest(kOpGiveJobPin, printer);
-  ippAddInteger(request.get(), IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job_id);
-  ippAddOctetString(request.get(), IPP_TAG_OPERATION, "job-password", pin->data(),
-                    static_cast<int>(pin->size()));
+  const Fd fd = Connect(base_name, uids);
+  if (!fd) {
+    explicit_bzero(pin->data(), pin->size());
+    std::fprintf(stderr, "%s: no running server (start it with \"%s server\").\n", base_name,
+                 base_name);
+    return 1;
+  }
+  std::string request = "release\n" + printer + "\n" + std::to_string(job_id) + "\n" + *pin + "\n";
   explicit_bzero(pin->data(), pin->size());
-  bool ok = false;
-  Send(base_name, http, std::move(request), ok);
-  if (!ok) return 1;
+  std::string status;
+  const std::optional<std::string> text = Ask(base_name, fd, request, status);
+  if (!text) return 1;
+  if (const int result = Outcome(base_name, status, *text); result != 0) return result;
   std::printf("%s-%d released: it prints held behind its PIN.\n", printer.c_str(), job_id);
   return 0;
 }
 
-int Policy(const char* base_name, http_t* http, const CommandLine& line,
+int Policy(const char* base_name, const Fd& fd, const CommandLine& line,
            const std::string& printer) {
-  UniqueIpp request = NewRequest(kOpSecurePrintPolicy, printer);
-  if (const auto it = line.options.find("secure-print"); it != line.options.end()) {
-    if (!ParseSecurePrint(it->second)) {
-      std::fprintf(stderr, "%s: secure-print is ask or job.\n", base_name);
-      return 1;
-    }
-    ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "secure-print", nullptr,
-                 it->second.c_str());
-  }
-  if (const auto it = line.options.find("pin-wait-time"); it != line.options.end()) {
-    const std::optional<long> seconds = ParseWaitTime(it->second);
-    if (!seconds) {
-      std::fprintf(stderr,
-                   "%s: pin-wait-time is a time such as 3600, 90m, 24h or 2d (at most 366d).\n",
-                   base_name);
-      return 1;
-    }
-    ippAddInteger(request.get(), IPP_TAG_OPERATION, IPP_TAG_INTEGER, "pin-wait-time",
-                  static_cast<int>(*seconds));
-  }
+  std::string request = "policy\n" + printer + "\n";
   for (const auto& [name, value] : line.options) {
-    if (name != "printer-name" && name != "secure-print" && name != "pin-wait-time" &&
-        name != "server-user") {
-      std::fprintf(stderr, "%s: policy has no option %s.\n", base_name, name.c_str());
-      return 1;
-    }
+    if (name == "printer-name" || name == "server-user") continue;
+    request += name + "=" + value + "\n";
   }
-  bool ok = false;
-  UniqueIpp response = Send(base_name, http, std::move(request), ok);
-  if (!ok) return 1;
-  SecurePrintPolicy policy;
-  ipp_attribute_t* secure_print = ippFindAttribute(response.get(), "secure-print", IPP_TAG_KEYWORD);
-  ipp_attribute_t* wait = ippFindAttribute(response.get(), "pin-wait-time", IPP_TAG_INTEGER);
-  if (secure_print) {
-    policy.secure_print =
-        ParseSecurePrint(ippGetString(secure_print, 0, nullptr)).value_or(SecurePrint::kJob);
-  }
-  if (wait) policy.wait_seconds = ippGetInteger(wait, 0);
-  std::fputs(DescribePolicy(policy).c_str(), stdout);
+  std::string status;
+  const std::optional<std::string> text = Ask(base_name, fd, request, status);
+  if (!text) return 1;
+  if (const int result = Outcome(base_name, status, *text); result != 0) return result;
+  std::fputs(text->c_str(), stdout);
   return 0;
 }
 
@@ -263,23 +276,24 @@ std::optional<int> RunHeldJobCommand(const char* base_name, int argc, char* argv
     }
     uids = {pw->pw_uid};
   }
-  std::string socket;
-  UniqueHttp http = Connect(base_name, uids, socket);
-  if (!http) {
+  const auto job = line->options.find("job-id");
+  if (line->subcommand == "release" && job != line->options.end()) {
+    char* end = nullptr;
+    const long job_id = std::strtol(job->second.c_str(), &end, 10);
+    if (end == job->second.c_str() || *end != '\0' || job_id <= 0 || job_id > 0x7FFFFFFF) {
+      std::fprintf(stderr, "%s: -j takes a job number.\n", base_name);
+      return 1;
+    }
+    return Release(base_name, uids, printer->second, static_cast<int>(job_id));
+  }
+  const Fd fd = Connect(base_name, uids);
+  if (!fd) {
     std::fprintf(stderr, "%s: no running server (start it with \"%s server\").\n", base_name,
                  base_name);
     return 1;
   }
-  if (line->subcommand == "policy") return Policy(base_name, http.get(), *line, printer->second);
-  const auto job = line->options.find("job-id");
-  if (job == line->options.end()) return ListJobs(base_name, http.get(), printer->second);
-  char* end = nullptr;
-  const long job_id = std::strtol(job->second.c_str(), &end, 10);
-  if (end == job->second.c_str() || *end != '\0' || job_id <= 0 || job_id > 0x7FFFFFFF) {
-    std::fprintf(stderr, "%s: -j takes a job number.\n", base_name);
-    return 1;
-  }
-  return Release(base_name, http.get(), printer->second, static_cast<int>(job_id));
+  if (line->subcommand == "policy") return Policy(base_name, fd, *line, printer->second);
+  return ListJobs(base_name, fd, printer->second);
 }
 
 }  // namespace vqapp

@@ -6,9 +6,9 @@
 //     command line or the environment);
 //   orvane-t4410-app policy -d NAME [-o secure-print=ask|job] [-o pin-wait-time=TIME]
 //     shows or sets the printer's secure-print policy.
-// Both talk to the running server through its local socket: the user's own server, else
-// root's, or USER's; the socket's peer must be that user, so a socket planted by someone else
-// is never sent a PIN.
+// Both talk to the running server through its release socket (release-socket.h): the user's own
+// server's, else root's, or USER's; the socket's peer must be that user, so a socket planted by
+// someone else is never sent a PIN.
 #pragma once
 
 #include <optional>
