@@ -319,6 +319,36 @@ TEST_F(HeldPinTest, TheDefaultPolicyPrintsAtOnce) {
   EXPECT_NE(e2e::PjlLineValue(*stream, "@PJL SET HOLD = "), "VQHOLD");
 }
 
+TEST_F(HeldPinTest, AJobThroughTheLocalSocketNeverPrintsWithoutAPin) {
+  // PAPPL runs nothing of the app before it starts a job sent through its local socket, so such a
+  // job cannot be made to wait: it is stopped before the device, saying how to send it.
+  SetPolicy({"secure-print=ask"}, "secure-print=ask");
+  const fs::path file = server_->dir() / "localsubmit.ps";
+  std::ofstream(file, std::ios::binary) << kDocument;
+  fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+  const auto run = server_->Command({"submit", "-d", "t4410", "-t", "localsubmit", file.string()});
+  ASSERT_EQ(run.exit_status, 0) << run.out;
+  const int job_id = std::atoi(run.out.substr(run.out.rfind('-') + 1).c_str());
+  ASSERT_GT(job_id, 0) << run.out;
+  EXPECT_TRUE(ReachesState(job_id, "aborted", 10)) << JobState(job_id)[0];
+  EXPECT_NE(JobState(job_id)[2].find("could not wait"), std::string::npos) << JobState(job_id)[2];
+  EXPECT_FALSE(server_->HasOutput("localsubmit"));
+}
+
+TEST_F(HeldPinTest, TheHeldJobsPageIsForSignedInUsersOnly) {
+  // Without an authentication service there is no page to sign in to.
+  EXPECT_EQ(server_->HttpGet("/heldjobs").rfind("HTTP/1.1 404", 0), 0u);
+  AppServer guarded;
+  std::string error;
+  ASSERT_TRUE(guarded.Start({}, error, {"auth-service=login"})) << error;
+  for (const std::string& response :
+       {guarded.HttpGet("/heldjobs"), guarded.HttpGet("/heldjobs", "Basic ZGFlbW9uOndyb25n"),
+        guarded.HttpPost("/heldjobs", "printer=t4410&job=1&pin=1234")}) {
+    EXPECT_EQ(response.rfind("HTTP/1.1 401", 0), 0u) << response.substr(0, 200);
+    EXPECT_NE(response.find("WWW-Authenticate: Basic"), std::string::npos);
+  }
+}
+
 TEST_F(HeldPinTest, AJobThroughACupsDriverlessQueueWaitsAndIsReleasedTheSameWay) {
   SetPolicy({"secure-print=ask"}, "secure-print=ask");
   e2e::CupsdSandbox cupsd;
