@@ -77,11 +77,18 @@ std::set<std::string> AllJobAttributeNames(pappl_printer_t* printer) {
   return names;
 }
 
+// A time in its largest whole unit: "24 h", "90 min", "45 s".
+std::string TimeText(long seconds) {
+  if (seconds % 3600 == 0) return std::to_string(seconds / 3600) + " h";
+  if (seconds % 60 == 0) return std::to_string(seconds / 60) + " min";
+  return std::to_string(seconds) + " s";
+}
+
 // The label that shows a printer's policy on its web page.
 std::string PolicyLabel(const SecurePrintPolicy& policy) {
   if (policy.secure_print == SecurePrint::kAsk) {
-    return "Secure print: ask (a job without a PIN waits " +
-           std::to_string(policy.wait_seconds / 3600) + " h for its owner's PIN)";
+    return "Secure print: ask (a job without a PIN waits up to " + TimeText(policy.wait_seconds) +
+           " for its owner's PIN)";
   }
   return "Secure print: job (a job is held only with its own PIN)";
 }
