@@ -129,7 +129,9 @@ void TendWaitingJobs(pappl_system_t* system, AppContext& context, bool web_page)
     pappl_job_t* job = printers.count(printer) ? papplPrinterFindJob(printer, job_id) : nullptr;
     const ipp_jstate_t state = job ? papplJobGetState(job) : IPP_JSTATE_COMPLETED;
     if (state >= IPP_JSTATE_CANCELED) {
+      // Ended (or restored from the history at start): nothing more to keep.
       context.waiting.Take(printer, job_id);
+      context.secrets.Erase(printer, job_id);
       continue;
     }
     if (state != IPP_JSTATE_HELD) continue;  // started all the same: its refusal stops it
