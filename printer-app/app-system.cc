@@ -9,8 +9,10 @@
 #include <cstring>
 #include <string>
 
+#include "printer-app/admin-pages.h"
 #include "printer-app/app-context.h"
 #include "printer-app/driver-data.h"
+#include "printer-app/file-device.h"
 #include "printer-app/held-jobs-page.h"
 #include "printer-app/pdf-filter.h"
 #include "printer-app/pin-wait.h"
@@ -68,6 +70,14 @@ void ApplyUnits(AppContext& context, pappl_printer_t* printer) {
 // A new or restored printer gets the capabilities of its own installed units.
 void MakePrinter(pappl_printer_t* printer, void* cb_data) {
   auto* context = static_cast<AppContext*>(cb_data);
+  // A file: device outside a private folder of the server's user (made through the local socket,
+  // where PAPPL asks the app nothing, or kept from an older state file) never prints: PAPPL gives
+  // this callback no way to refuse the printer, so it is stopped.
+  if (const std::string refusal = FileDeviceRefusal(papplPrinterGetDeviceURI(printer));
+      !refusal.empty()) {
+    papplLogPrinter(printer, PAPPL_LOGLEVEL_ERROR, "Stopped: %s.", refusal.c_str());
+    papplPrinterPause(printer);
+  }
   if (context->UnitsOf(printer) != DefaultUnits(context->model)) ApplyUnits(*context, printer);
 }
 
@@ -89,6 +99,7 @@ void RefreshUnits(pappl_printer_t* printer, void* cb_data) {
 // waiting for a PIN tended.
 bool Housekeeping(pappl_system_t* system, void* cb_data) {
   RestrictRootSocket(static_cast<AppContext*>(cb_data)->base_name);
+  CapLogLevel(system);
   CancelRefusedJobs(system, cb_data);
   papplSystemIteratePrinters(system, RefreshUnits, cb_data);
   const char* service = papplSystemGetAuthService(system);
@@ -151,6 +162,17 @@ pappl_system_t* MakeSystem(int num_options, cups_option_t* options, void* cb_dat
   AddDocumentFilters(system, context);
   papplSystemAddTimerCallback(system, 0, 1, Housekeeping, context);
   AddUnitsPage(system, context);
+  // The app's own administrative pages, in place of PAPPL's (added first, they keep the paths).
+  papplSystemAddResourceCallback(system, "/addprinter", "text/html", AddPrinterPage, context);
+  papplSystemAddResourceCallback(system, "/security", "text/html", SecurityPage, context);
+  if (log_file == nullptr || (std::strcmp(log_file, "-") != 0 && std::strcmp(log_file, "syslog"))) {
+    // The log's path as PAPPL makes it when none is given.
+    static LogsPageData logs_page;
+    logs_page.log_file = log_file != nullptr ? log_file
+                                             : std::string(papplGetTempDir()) + "/pappl" +
+                                                   std::to_string(getpid()) + ".log";
+    papplSystemAddResourceCallback(system, "/logs", "text/html", LogsPage, &logs_page);
+  }
   // Where local users give their jobs' PINs; the Held jobs page where users sign in.
   if (std::string release_error; !StartReleaseSocket(system, *context, release_error)) {
     std::fprintf(stderr, "orvane-t4410-app: %s\n", release_error.c_str());

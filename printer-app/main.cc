@@ -12,10 +12,13 @@
 
 #include "printer-app/app-context.h"
 #include "printer-app/app-system.h"
+#include "printer-app/dnssd-daemon.h"
+#include "printer-app/file-device.h"
 #include "printer-app/held-jobs-command.h"
 #include "printer-app/ppd-location.h"
 #include "printer-app/secret-submit.h"
 #include "printer-app/server-socket.h"
+#include "printer-app/subcommand.h"
 #include "printer-app/units-command.h"
 
 namespace {
@@ -45,13 +48,27 @@ int main(int argc, char* argv[]) {
   const char* slash = std::strrchr(argv[0], '/');
   const char* base_name = slash ? slash + 1 : argv[0];
   // The local socket: the server's kept from other users, a client's checked before it is used.
+  const std::string subcommand = vqapp::SubcommandOf(argc, argv);
   std::string socket_error;
-  const bool socket_ok = vqapp::IsServerCommand(argc, argv)
+  const bool socket_ok = subcommand == "server"
                              ? vqapp::PrepareServerSocket(base_name, socket_error)
                              : vqapp::CheckClientSocket(base_name, socket_error);
   if (!socket_ok) {
     std::fprintf(stderr, "%s: %s\n", base_name, socket_error.c_str());
     return 1;
+  }
+  // A file: device only into a private folder of the server's user; the server checks it too,
+  // but answers a refusal there without the reason.
+  if (subcommand == "add" || subcommand == "modify") {
+    const std::string refusal = vqapp::FileDeviceRefusal(vqapp::OptionOf(argc, argv, 'v'));
+    if (!refusal.empty()) {
+      std::fprintf(stderr, "%s: Unable to add printer: %s\n", base_name, refusal.c_str());
+      return 1;
+    }
+  }
+  // PAPPL's devices sub-command browses DNS-SD, which ends the process without a daemon.
+  if (subcommand == "devices" && !vqapp::DnsSdDaemonRunning()) {
+    return vqapp::ListDevicesWithoutDnsSd(base_name, vqapp::OptionOf(argc, argv, 'o') == "verbose");
   }
   if (const auto status = vqapp::SubmitJobWithSecrets(base_name, argc, argv)) {
     return *status;

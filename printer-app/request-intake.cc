@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "filter/credential-names.h"
 #include "filter/queue-defaults.h"
 #include "filter/standard-attributes.h"
 #include "printer-app/admin-auth.h"
@@ -28,6 +29,41 @@ namespace {
 
 // The secrets of the job request this client thread is taking in, until PAPPL makes its job.
 thread_local std::optional<JobSecrets> pending;
+
+// Whether this client thread's job request went through AuthenticateRequest: PAPPL calls it for
+// every job request on TCP, never for one on the local socket.
+thread_local bool seen_job_request = false;
+
+// A credential attribute in request under another letter case (sent as an ordinary attribute,
+// it would be copied into the job and shown): why the job is refused, or "".
+std::string MiscasedCredential(ipp_t* request) {
+  for (ipp_attribute_t* attr = ippFirstAttribute(request); attr != nullptr;
+       attr = ippNextAttribute(request)) {
+    const char* name = ippGetName(attr);
+    if (name == nullptr) continue;
+    cups_option_t option{const_cast<char*>(name), const_cast<char*>("")};
+    const vqfilter::MiscasedName miscased = vqfilter::CredentialNameInAnotherCase(1, &option);
+    if (miscased.given != nullptr) {
+      return std::string("the attribute ") + miscased.given +
+             " is a credential in another letter case; it is taken only as " + miscased.exact;
+    }
+  }
+  return {};
+}
+
+// A job made through the local socket that carries a PIN, an account or a user as job
+// attributes: PAPPL copied them into the job without asking the app, so the job is refused
+// (a job-password in the operation group is dropped by PAPPL before anything sees it).
+std::string SocketJobRefusal(pappl_job_t* job) {
+  for (const char* name : {"job-password", "job-account-id", "job-accounting-user-id"}) {
+    if (papplJobGetAttribute(job, name) != nullptr) {
+      return std::string("a job with ") + name +
+             " is taken only on the server's IPP port, where it is held behind its PIN (the "
+             "submit sub-command sends it there)";
+    }
+  }
+  return {};
+}
 
 // Why the job asked for by request cannot be printed on printer, or "" when it can.
 std::string Refusal(AppContext& context, pappl_printer_t* printer, ipp_t* request,
@@ -137,8 +173,13 @@ http_status_t AuthenticateRequest(pappl_client_t* client, const char* group, gid
   ipp_t* request = papplClientGetRequest(client);
   pending.reset();
   if (request != nullptr && IsJobCreation(op)) {
+    seen_job_request = true;
+    // Looked for before the values are taken: libcups finds attributes whatever their case.
+    std::string miscased = MiscasedCredential(request);
     JobSecrets secrets = TakeSecrets(request);
-    if (pappl_printer_t* printer = papplClientGetPrinter(client)) {
+    if (!miscased.empty()) {
+      secrets.refusal = std::move(miscased);
+    } else if (pappl_printer_t* printer = papplClientGetPrinter(client)) {
       secrets.refusal = Refusal(context, printer, request, secrets);
     }
     if (!secrets.refusal.empty()) {
@@ -185,6 +226,16 @@ void OnEvent(pappl_system_t*, pappl_printer_t* printer, pappl_job_t* job, pappl_
   auto& context = *static_cast<AppContext*>(data);
   if (job == nullptr || printer == nullptr) return;
   if (event & PAPPL_EVENT_JOB_CREATED) {
+    if (!std::exchange(seen_job_request, false) && !pending) {
+      // Made through the local socket (PAPPL reports a job's creation on the thread of the
+      // request that made it).
+      if (std::string refusal = SocketJobRefusal(job); !refusal.empty()) {
+        JobSecrets refused;
+        refused.refusal = std::move(refusal);
+        context.secrets.Put(printer, papplJobGetID(job), std::move(refused));
+        context.refused.Add(printer, papplJobGetID(job));
+      }
+    }
     if (pending) {
       const std::string refusal = pending->refusal;
       const bool waiting = pending->waiting;
@@ -194,7 +245,8 @@ void OnEvent(pappl_system_t*, pappl_printer_t* printer, pappl_job_t* job, pappl_
       // the main loop's timer.
       if (!refusal.empty() && !waiting) context.refused.Add(printer, papplJobGetID(job));
       if (waiting) context.waiting.Add(printer, papplJobGetID(job));
-    } else {
+    } else if (!context.secrets.Get(printer, papplJobGetID(job))) {
+      // Not refused: under the "ask" policy it may still not print without a PIN.
       NoteJobWithoutIntake(context, printer, job);
     }
   }

@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "filter/credential-names.h"
 #include "owners/cups-owners.h"
 #include "printer-app/server-socket.h"
 
@@ -309,6 +310,23 @@ bool SaveListener(const char* base_name, const char* hostname, int port) {
 
 std::optional<int> SubmitJobWithSecrets(const char* base_name, int argc, char* argv[]) {
   const std::optional<CommandLine> line = Parse(argc, argv);
+  if (line && (line->subcommand.empty() || line->subcommand == "submit")) {
+    // A credential under another letter case would go through PAPPL's submit as an ordinary
+    // attribute: refused, as the filter refuses it.
+    std::vector<cups_option_t> options;
+    for (const auto& [name, value] : line->options) {
+      options.push_back({const_cast<char*>(name.c_str()), const_cast<char*>(value.c_str())});
+    }
+    const vqfilter::MiscasedName miscased =
+        vqfilter::CredentialNameInAnotherCase(static_cast<int>(options.size()), options.data());
+    if (miscased.given != nullptr) {
+      std::fprintf(stderr,
+                   "%s: the job option %s is a credential option in another letter case; it is "
+                   "taken only as %s\n",
+                   base_name, miscased.given, miscased.exact);
+      return 1;
+    }
+  }
   if (!line || !(line->subcommand.empty() || line->subcommand == "submit") || !HasSecrets(*line)) {
     return std::nullopt;
   }

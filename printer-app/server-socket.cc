@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <string_view>
 
 namespace vqapp {
 
@@ -121,18 +120,6 @@ bool CheckClientSocket(const std::string& base_name, std::string& error) {
     return false;
   }
   return true;
-}
-
-bool IsServerCommand(int argc, char* argv[]) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (arg.size() == 2 && arg[0] == '-' && std::strchr("dhjmnotuv", arg[1]) != nullptr) {
-      ++i;  // an option's value
-    } else if (!arg.empty() && arg[0] != '-') {
-      return arg == "server";
-    }
-  }
-  return false;
 }
 
 }  // namespace vqapp

@@ -39,7 +39,4 @@ void RestrictRootSocket(const std::string& base_name);
 // error when someone else put something there.
 bool CheckClientSocket(const std::string& base_name, std::string& error);
 
-// Whether the command line runs the server (the server sub-command).
-bool IsServerCommand(int argc, char* argv[]);
-
 }  // namespace vqapp
