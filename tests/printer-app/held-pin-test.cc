@@ -279,6 +279,15 @@ TEST_F(HeldPinTest, AJobWithoutAPinWaitsAndOnlyItsOwnersPinReleasesIt) {
   ExpectHeldBehind(*stream, pin);
   EXPECT_TRUE(ReachesState(job_id, "completed", 10));
 
+  // No attribute reply shows it, to anyone.
+  for (const std::string user : {kOwner, kOther}) {
+    const auto all = Ipp("all-" + user, "Get-Job-Attributes",
+                         " ATTR integer job-id " + std::to_string(job_id) +
+                             "\n ATTR name requesting-user-name " + user +
+                             "\n ATTR keyword requested-attributes all");
+    EXPECT_EQ(all.out.find(pin), std::string::npos) << all.out;
+    EXPECT_EQ(all.out.find("job-password"), std::string::npos) << all.out;
+  }
   // The PIN is in no file of the server's (state, policy, log, spool).
   for (const auto& entry : fs::recursive_directory_iterator(server_->dir() / "home")) {
     if (!entry.is_regular_file()) continue;
