@@ -5,6 +5,8 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -356,6 +358,28 @@ TEST_F(HeldPinTest, TheHeldJobsPageIsForSignedInUsersOnly) {
     EXPECT_EQ(response.rfind("HTTP/1.1 401", 0), 0u) << response.substr(0, 200);
     EXPECT_NE(response.find("WWW-Authenticate: Basic"), std::string::npos);
   }
+}
+
+TEST_F(HeldPinTest, AReleaseSocketPathAnotherUserHoldsStopsTheServer) {
+  AppServer planted;
+  const fs::path path =
+      planted.dir() / "home" / "tmp" /
+      ("orvane-t4410-app" + std::to_string(getpwnam("nobody")->pw_uid) + "-release.sock");
+  {
+    // Another user's socket where the server's would be.
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+    ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    close(fd);
+    const passwd* other = getpwnam(kOther);
+    ASSERT_EQ(chown(path.c_str(), other->pw_uid, other->pw_gid), 0);
+  }
+  std::string error;
+  // The server stops before it listens (it says why on its standard error).
+  EXPECT_FALSE(planted.Start({}, error));
+  EXPECT_TRUE(fs::exists(path));  // left as it was
 }
 
 TEST_F(HeldPinTest, AJobThroughACupsDriverlessQueueWaitsAndIsReleasedTheSameWay) {
