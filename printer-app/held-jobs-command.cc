@@ -1,8 +1,7 @@
-// The release and policy clients, on the server's local socket.
+// The release and policy clients, on the server's release socket.
 #include "printer-app/held-jobs-command.h"
 
 #include <cups/cups.h>
-#include <pappl/pappl.h>
 #include <pwd.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -14,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "printer-app/release-socket.h"
+#include "printer-app/requester.h"
 
 namespace vqapp {
 
@@ -107,12 +108,7 @@ Fd Connect(const char* base_name, const std::vector<uid_t>& uids) {
       if (!fd || connect(fd.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
         continue;
       }
-      ucred credentials{};
-      socklen_t size = sizeof credentials;
-      if (getsockopt(fd.get(), SOL_SOCKET, SO_PEERCRED, &credentials, &size) == 0 &&
-          size == sizeof credentials && credentials.uid == uid) {
-        return fd;
-      }
+      if (PeerUidOfSocket(fd.get()) == uid) return fd;
       std::fprintf(stderr,
                    "%s: %s is not the server's (another user answers there); nothing is sent "
                    "there.\n",

@@ -18,6 +18,7 @@
 #include "printer-app/app-context.h"
 #include "printer-app/driver-data.h"
 #include "printer-app/pin-wait.h"
+#include "printer-app/requester.h"
 #include "printer-app/secure-print-policy.h"
 #include "printer-app/server-socket.h"
 
@@ -38,23 +39,18 @@ Answer Fail(const char* status, const std::string& text) {
 
 // The caller the kernel names for the connected socket fd.
 std::optional<Releaser> CallerOf(int fd) {
-  ucred credentials{};
-  socklen_t size = sizeof credentials;
-  if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0 ||
-      size != sizeof credentials) {
-    return std::nullopt;
-  }
+  const std::optional<uid_t> uid = PeerUidOfSocket(fd);
+  if (!uid) return std::nullopt;
   Releaser caller;
   passwd entry{};
   passwd* found = nullptr;
   std::vector<char> buffer(16384);
-  if (getpwuid_r(credentials.uid, &entry, buffer.data(), buffer.size(), &found) == 0 &&
-      found != nullptr) {
+  if (getpwuid_r(*uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr) {
     caller.user = found->pw_name;
   } else {
-    caller.user = "#" + std::to_string(static_cast<long long>(credentials.uid));
+    caller.user = "#" + std::to_string(static_cast<long long>(*uid));
   }
-  caller.admin = credentials.uid == 0 || credentials.uid == getuid();
+  caller.admin = IsServerOwnerOrRoot(*uid);
   return caller;
 }
 
