@@ -157,11 +157,11 @@ void TendWaitingJobs(pappl_system_t* system, AppContext& context, bool web_page)
 
   // Each printer's policy as a link in the configuration part of its web page (to the Held jobs
   // page where there is one). The timer alone runs this.
-  static std::map<std::string, std::string> shown;
+  static std::map<pappl_printer_t*, std::string> shown;
+  std::erase_if(shown, [&](const auto& entry) { return printers.count(entry.first) == 0; });
   for (pappl_printer_t* printer : printers) {
-    const std::string name = papplPrinterGetName(printer);
-    const std::string label = PolicyLabel(PolicyOf(context, name));
-    std::string& old_label = shown[name];
+    const std::string label = PolicyLabel(PolicyOf(context, papplPrinterGetName(printer)));
+    std::string& old_label = shown[printer];
     if (old_label == label) continue;
     if (!old_label.empty()) papplPrinterRemoveLink(printer, old_label.c_str());
     char path[256] = "/heldjobs";
