@@ -57,6 +57,7 @@ int main(int argc, char* argv[]) {
     std::fprintf(stderr, "%s: %s\n", base_name, socket_error.c_str());
     return 1;
   }
+  if (subcommand == "server") vqapp::GuardRootSocket(base_name);
   // A file: device only into a private folder of the server's user; the server checks it too,
   // but answers a refusal there without the reason.
   if (subcommand == "add" || subcommand == "modify") {

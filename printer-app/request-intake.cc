@@ -2,8 +2,6 @@
 // authenticated.
 #include "printer-app/request-intake.h"
 
-#include <grp.h>
-
 #include <cstring>
 #include <optional>
 #include <string>
@@ -117,31 +115,15 @@ pappl_job_t* RequestedJob(pappl_client_t* client, ipp_t* request) {
   return papplPrinterFindJob(printer, ippGetInteger(id, 0));
 }
 
-// The administrators' group of the system and its id (none: any authenticated user).
-struct AdminGroup {
-  char name[256] = "";
-  gid_t id = static_cast<gid_t>(-1);
-};
-
-AdminGroup AdminGroupOf(pappl_client_t* client) {
-  AdminGroup group;
-  papplSystemGetAdminGroup(papplClientGetSystem(client), group.name, sizeof group.name);
-  if (group.name[0] != '\0') {
-    if (const struct group* entry = getgrnam(group.name)) group.id = entry->gr_gid;
-  }
-  return group;
-}
-
 // An administrator's request (an IPP operation, or a web page when request is null).
 http_status_t AuthorizeAdministration(pappl_client_t* client, ipp_t* request) {
-  const AdminGroup group = AdminGroupOf(client);
   const char* service = papplSystemGetAuthService(papplClientGetSystem(client));
   if (request == nullptr && !IsLocalSocket(client) && (service == nullptr || *service == '\0')) {
     // Without an authentication service the web pages' only credential is the password set
     // on their Security page.
     return WebPasswordAccess(client);
   }
-  return AuthorizeAdministrator(client, group.name, group.id);
+  return AuthorizeSystemAdministrator(client);
 }
 
 // A device URI in a Create-Printer that may not be used. PAPPL answers a refused authorization

@@ -1,6 +1,7 @@
 // Requesters identified by the kernel (local socket) or by their credentials (TCP).
 #include "printer-app/requester.h"
 
+#include <grp.h>
 #include <pwd.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -70,6 +71,21 @@ http_status_t AuthorizeAdministrator(pappl_client_t* client, const char* group, 
   // even from this machine: another local user connects from the same address.
   if (service == nullptr || *service == '\0') return HTTP_STATUS_FORBIDDEN;
   return AuthenticateWithPam(client, service, group, groupid);
+}
+
+http_status_t AuthorizeSystemAdministrator(pappl_client_t* client) {
+  char group[256] = "";
+  papplSystemGetAdminGroup(papplClientGetSystem(client), group, sizeof group);
+  gid_t groupid = static_cast<gid_t>(-1);
+  if (group[0] != '\0') {
+    if (const struct group* entry = getgrnam(group)) groupid = entry->gr_gid;
+  }
+  return AuthorizeAdministrator(client, group, groupid);
+}
+
+http_status_t AuthorizeJobAction(pappl_client_t* client, ipp_t* request, pappl_job_t* job) {
+  return IsJobOwner(client, request, job) ? HTTP_STATUS_CONTINUE
+                                          : AuthorizeSystemAdministrator(client);
 }
 
 std::string RequesterName(pappl_client_t* client, ipp_t* request) {

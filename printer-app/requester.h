@@ -34,6 +34,14 @@ bool IsLocalAdministrator(pappl_client_t* client);
 // HTTP_STATUS_FORBIDDEN (another user on the local socket, or no authentication service).
 http_status_t AuthorizeAdministrator(pappl_client_t* client, const char* group, gid_t groupid);
 
+// AuthorizeAdministrator with the system's administrators' group (-o admin-group; none: any
+// user PAM accepts).
+http_status_t AuthorizeSystemAdministrator(pappl_client_t* client);
+
+// The decision on an operation on job (cancel, hold, release, restart, ...): HTTP_STATUS_CONTINUE
+// for its owner (IsJobOwner), else AuthorizeSystemAdministrator's.
+http_status_t AuthorizeJobAction(pappl_client_t* client, ipp_t* request, pappl_job_t* job);
+
 // The name a request is made under, compared with a job's owner: a local-socket peer's user
 // name (from its uid; "#UID" when the uid has no name); the authenticated user of a TCP request;
 // else the request's requesting-user-name ("" when it has none).

@@ -2,12 +2,14 @@
 // checks that nobody else's file stands at that path.
 #include "printer-app/server-socket.h"
 
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 namespace vqapp {
 
@@ -102,6 +104,32 @@ void RestrictRootSocket(const std::string& base_name) {
       (info.st_mode & 077) != 0) {
     chmod(path.c_str(), 0600);
   }
+}
+
+void GuardRootSocket(const std::string& base_name) {
+  if (getuid() != 0) return;
+  const int watch = inotify_init1(IN_CLOEXEC);
+  if (watch < 0) return;  // the main loop's timer still restricts it within a second
+  if (inotify_add_watch(watch, "/run", IN_CREATE | IN_ATTRIB | IN_MOVED_TO) < 0) {
+    close(watch);
+    return;
+  }
+  // Runs for the server's life: PAPPL sets the socket's mode again after making it, and a
+  // second server on the same path makes it anew.
+  std::thread([watch, base_name] {
+    const std::string name = base_name + ".sock";
+    alignas(inotify_event) char buffer[4096];
+    for (;;) {
+      const ssize_t length = read(watch, buffer, sizeof buffer);
+      if (length <= 0 && errno != EINTR) break;
+      for (ssize_t at = 0; at < length;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+        if (event->len > 0 && name == event->name) RestrictRootSocket(base_name);
+        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+      }
+    }
+    close(watch);
+  }).detach();
 }
 
 bool CheckClientSocket(const std::string& base_name, std::string& error) {

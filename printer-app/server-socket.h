@@ -30,9 +30,12 @@ bool PrepareServerSocket(const std::string& base_name, std::string& error);
 // false with the reason in error.
 bool LinkServerSocket(const std::string& base_name, std::string& error);
 
-// Root's server: PAPPL's socket in /run made reachable by root alone (called from the main
-// loop, once the socket exists).
+// Root's server: PAPPL's socket in /run made reachable by root alone, when it exists.
 void RestrictRootSocket(const std::string& base_name);
+
+// Root's server, before papplMainloop: a thread that watches /run and restricts PAPPL's socket
+// the moment PAPPL makes it (PAPPL makes it srwxrwxrwx after the app's callbacks ran).
+void GuardRootSocket(const std::string& base_name);
 
 // For a sub-command, before anything is sent: whether the socket path of this user is absent
 // or belongs to this user (a link of theirs to a socket of theirs). false with the reason in

@@ -278,6 +278,15 @@ testsupport::ProgramRun AppServer::Command(const std::vector<std::string>& argum
   return testsupport::RunProgram(AsAppUser(argv), Options());
 }
 
+testsupport::ProgramRun AppServer::CommandWithoutNetwork(
+    const std::vector<std::string>& arguments) const {
+  std::vector<std::string> argv = {VQ_APP_PATH};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  argv = AsAppUser(argv);
+  argv.insert(argv.begin(), {"unshare", "--net"});
+  return testsupport::RunProgram(argv, Options());
+}
+
 testsupport::ProgramRun AppServer::Run(const std::vector<std::string>& argv) {
   testsupport::RunOptions options;
   options.merge_stderr = true;

@@ -55,6 +55,10 @@ class AppServer {
 
   // Runs one of the app's sub-commands as the app's user, with the app's home.
   testsupport::ProgramRun Command(const std::vector<std::string>& arguments) const;
+  // The same in a network namespace of its own (root only), where nothing leaves the machine:
+  // for sub-commands that look for printers on the network (devices probes with SNMP
+  // broadcasts).
+  testsupport::ProgramRun CommandWithoutNetwork(const std::vector<std::string>& arguments) const;
   // Runs a program (ipptool) as the test's own user.
   static testsupport::ProgramRun Run(const std::vector<std::string>& argv);
 

@@ -304,7 +304,7 @@ TEST_F(OtherUserTest, AddPrinterPageAndDevicesLeaveTheServerRunning) {
   EXPECT_EQ(page.rfind("HTTP/1.1 200", 0), 0u) << page.substr(0, 300);
   EXPECT_NE(page.find("name=\"device_uri\""), std::string::npos);
   EXPECT_EQ(server_->HttpGet("/addprinter").rfind("HTTP/1.1 403", 0), 0u);
-  const auto devices = server_->Command({"devices"});
+  const auto devices = server_->CommandWithoutNetwork({"devices"});
   EXPECT_EQ(devices.exit_status, 0) << devices.out;
   EXPECT_EQ(server_->Command({"printers"}).out, "t4410\n");
 }
