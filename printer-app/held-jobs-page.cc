@@ -57,7 +57,9 @@ std::optional<Releaser> SignedIn(pappl_client_t* client) {
   const group* entry = group_name[0] != '\0' ? getgrnam(group_name) : nullptr;
   Releaser releaser;
   // With a group PAM's answer says both: CONTINUE for an administrator, FORBIDDEN for another
-  // user PAM accepted. Without one nobody is an administrator here.
+  // user PAM accepted. Without one nobody is an administrator here (not every user PAM accepts,
+  // as for the administrative pages): whoever gives another user's job a PIN of their own can
+  // take its pages at the printer.
   const http_status_t status = entry
                                    ? AuthenticateWithPam(client, service, group_name, entry->gr_gid)
                                    : AuthenticateWithPam(client, service, nullptr, 0);
