@@ -17,6 +17,7 @@
 #include "printer-app/ppd-mapping.h"
 #include "printer-app/ppd-model.h"
 #include "printer-app/printer-profile.h"
+#include "printer-app/waiting-jobs.h"
 
 namespace vqapp {
 
@@ -30,6 +31,7 @@ struct AppContext {
   // Ended jobs each printer keeps in its history (at least; PAPPL keeps those of the last
   // minute too): -o max-completed-jobs, 100 by default as in PAPPL.
   int max_completed_jobs = 100;
+  WaitingJobs waiting;      // jobs held until their owner gives the PIN
   ConversionLimits limits;  // of each PDF conversion and each raster or image document
   std::string units_dir;    // one file per printer; empty: every printer has the PPD's defaults
   // When (nanoseconds since the epoch) each printer's units file was last changed as applied

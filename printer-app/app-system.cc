@@ -14,9 +14,12 @@
 #include "printer-app/driver-data.h"
 #include "printer-app/file-device.h"
 #include "printer-app/job-queue.h"
+#include "printer-app/held-jobs-page.h"
 #include "printer-app/pdf-filter.h"
+#include "printer-app/pin-wait.h"
 #include "printer-app/ps-job.h"
 #include "printer-app/raster-job.h"
+#include "printer-app/release-socket.h"
 #include "printer-app/request-intake.h"
 #include "printer-app/secret-submit.h"
 #include "printer-app/server-socket.h"
@@ -118,13 +121,15 @@ void RefreshUnits(pappl_printer_t* printer, void* cb_data) {
 }
 
 // Once a second: root's socket kept private, the log level capped, refused jobs canceled, waiting
-// cancels applied, changed units applied.
+// cancels applied, changed units applied, jobs waiting for a PIN tended.
 bool Housekeeping(pappl_system_t* system, void* cb_data) {
   RestrictRootSocket(static_cast<AppContext*>(cb_data)->base_name);
   CapLogLevel(system);
   CancelRefusedJobs(system, cb_data);
   ApplyWaitingCancels();
   papplSystemIteratePrinters(system, RefreshUnits, cb_data);
+  const char* service = papplSystemGetAuthService(system);
+  TendWaitingJobs(system, *static_cast<AppContext*>(cb_data), service != nullptr && *service);
   return true;
 }
 
@@ -215,6 +220,13 @@ pappl_system_t* MakeSystem(int num_options, cups_option_t* options, void* cb_dat
                                                    std::to_string(getpid()) + ".log";
     papplSystemAddResourceCallback(system, "/logs", "text/html", LogsPage, &logs_page);
   }
+  // Where local users give their jobs' PINs; the Held jobs page where users sign in.
+  if (std::string release_error; !StartReleaseSocket(system, *context, release_error)) {
+    std::fprintf(stderr, "orvane-t4410-app: %s\n", release_error.c_str());
+    papplSystemDelete(system);
+    return nullptr;
+  }
+  if (auth_service != nullptr && *auth_service != '\0') AddHeldJobsPage(system, context);
   return system;
 }
 

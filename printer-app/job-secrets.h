@@ -20,8 +20,11 @@ struct JobSecrets {
   std::string accounting_user_id;   // job-accounting-user-id
   std::string refusal;              // why the job may not print ("" when it may)
   bool has_password = false, has_account = false, has_user = false;
+  bool waiting = false;  // held until its owner gives the PIN (refusal says so meanwhile)
 
-  bool empty() const { return !has_password && !has_account && !has_user && refusal.empty(); }
+  bool empty() const {
+    return !has_password && !has_account && !has_user && refusal.empty() && !waiting;
+  }
 };
 
 // Takes the three attributes (and job-password-encryption) out of every group of request.

@@ -14,6 +14,7 @@
 #include "printer-app/app-system.h"
 #include "printer-app/dnssd-daemon.h"
 #include "printer-app/file-device.h"
+#include "printer-app/held-jobs-command.h"
 #include "printer-app/ppd-location.h"
 #include "printer-app/secret-submit.h"
 #include "printer-app/server-socket.h"
@@ -73,6 +74,8 @@ int main(int argc, char* argv[]) {
   if (const auto status = vqapp::SubmitJobWithSecrets(base_name, argc, argv)) {
     return *status;
   }
+  // release and policy talk to the running server; papplMainloop takes one sub-command only.
+  if (const auto status = vqapp::RunHeldJobCommand(base_name, argc, argv)) return *status;
   std::string error;
   std::optional<vqapp::PpdModel> model = vqapp::PpdModel::Load(vqapp::FindPpd(), error);
   if (!model) {

@@ -19,6 +19,7 @@
 #include "printer-app/file-device.h"
 #include "printer-app/ipp-choices.h"
 #include "printer-app/ppd-mapping.h"
+#include "printer-app/pin-wait.h"
 #include "printer-app/requester.h"
 
 namespace vqapp {
@@ -133,6 +134,8 @@ void TakeIn(AppContext& context, pappl_client_t* client, ipp_t* request) {
     secrets.refusal = Refusal(context, printer, request, secrets);
     if (const auto mapping = context.MappingOf(printer)) mapping->SettleResolution(request);
   }
+  // Under the "ask" policy a printable job without a PIN waits for its owner's.
+  WaitForPinIfAsked(context, papplClientGetPrinter(client), request, secrets);
   if (!secrets.empty()) pending = std::move(secrets);
 }
 
@@ -167,6 +170,11 @@ http_status_t AuthenticateRequest(pappl_client_t* client, const char* group, gid
   }
   const char* service = papplSystemGetAuthService(papplClientGetSystem(client));
   const bool has_service = service != nullptr && *service != '\0';
+  // A job waiting for its owner's PIN goes on only with the PIN, whoever asks.
+  if (request != nullptr && WouldReleaseWaitingJob(context, client, op)) {
+    return HTTP_STATUS_FORBIDDEN;
+  }
+  if (request != nullptr && op == IPP_OP_GET_JOB_ATTRIBUTES) AnnotateWaitingJob(context, client);
   if (request != nullptr && IsOwnersOperation(op) &&
       !IsJobOwner(client, request, RequestedJob(client, request))) {
     // Someone else's job: only an administrator.
@@ -193,11 +201,16 @@ void OnEvent(pappl_system_t*, pappl_printer_t* printer, pappl_job_t* job, pappl_
   if (event & PAPPL_EVENT_JOB_CREATED) {
     if (pending) {
       const std::string refusal = pending->refusal;
+      const bool waiting = pending->waiting;
       context.secrets.Put(printer, papplJobGetID(job), std::move(*pending));
       pending.reset();
       // PAPPL holds its system lock while it reports events: the job is canceled later, from
       // the main loop's timer.
-      if (!refusal.empty()) context.refused.Add(printer, papplJobGetID(job));
+      if (!refusal.empty() && !waiting) context.refused.Add(printer, papplJobGetID(job));
+      if (waiting) context.waiting.Add(printer, papplJobGetID(job));
+    } else if (!context.secrets.Get(printer, papplJobGetID(job))) {
+      // Not refused: under the "ask" policy it may still not print without a PIN.
+      NoteJobWithoutIntake(context, printer, job);
     }
   }
   if (event & PAPPL_EVENT_JOB_COMPLETED) context.secrets.Erase(printer, papplJobGetID(job));
@@ -235,7 +248,8 @@ extern "C" bool _papplPrinterIsAuthorized(pappl_client_t* client) {
   if (vqapp::taken_from != request && vqapp::intake_context != nullptr) {
     vqapp::TakeIn(*vqapp::intake_context, client, request);
   }
-  if (!vqapp::pending || vqapp::pending->refusal.empty()) return true;
+  // A job that waits for its owner's PIN is made (held); any other refusal is answered.
+  if (!vqapp::pending || vqapp::pending->refusal.empty() || vqapp::pending->waiting) return true;
   const std::string refusal = vqapp::pending->refusal;
   vqapp::pending.reset();
   vqapp::taken_from = nullptr;
