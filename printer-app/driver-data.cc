@@ -197,6 +197,45 @@ void FillDriverData(const PpdMapping& mapping, pappl_pr_driver_data_t* data, ipp
   ippAddCollection(vendor_attrs, IPP_TAG_PRINTER, "finishings-col-default", database.front());
   for (ipp_t* col : database) ippDelete(col);
 
+  // Presets of the choices users make together, made from what the PPD and the units allow;
+  // CUPS 2.4 turns them into a driverless queue's presets (APPrinterPreset).
+  const auto allows = [&](const char* keyword, const char* choice) {
+    const PpdOption* o = model.Find(keyword);
+    return o != nullptr && o->FindChoice(choice) != nullptr && mapping.Allows(keyword, choice);
+  };
+  const auto finishing = [&](int value) {
+    return std::any_of(mapping.finishings().begin(), mapping.finishings().end(),
+                       [&](const FinishingChoice& f) { return f.value == value; });
+  };
+  std::vector<ipp_t*> presets;
+  const auto preset = [&](const char* name) {
+    ipp_t* p = ippNew();
+    ippAddString(p, IPP_TAG_ZERO, IPP_TAG_NAME, "preset-name", nullptr, name);
+    presets.push_back(p);
+    return p;
+  };
+  if (mapping.has_hard_disk() && allows("PrintModeT4410", "Hold")) {
+    // Held at the printer until released at its panel; a PIN cannot be part of a preset.
+    ippAddString(preset("hold"), IPP_TAG_ZERO, IPP_TAG_KEYWORD, "print-mode-t4410", nullptr,
+                 "hold");
+  }
+  // CUPS 2.4.2 reads no preset after one with finishings (its loop over their values reuses the
+  // presets' counter): the one preset with a finishing comes last.
+  if (finishing(13)) {  // booklet-maker, as the finishing template CUPS offers
+    ipp_t* p = preset("booklet");
+    ipp_t* col = ippNew();
+    ippAddString(col, IPP_TAG_ZERO, IPP_TAG_KEYWORD, "finishing-template", nullptr,
+                 "booklet-maker");
+    ippAddCollection(p, IPP_TAG_ZERO, "finishings-col", col);
+    ippDelete(col);
+    ippAddString(p, IPP_TAG_ZERO, IPP_TAG_KEYWORD, "sides", nullptr, "two-sided-short-edge");
+  }
+  if (!presets.empty()) {
+    ippAddCollections(vendor_attrs, IPP_TAG_PRINTER, "job-presets-supported",
+                      static_cast<int>(presets.size()), const_cast<const ipp_t**>(presets.data()));
+  }
+  for (ipp_t* p : presets) ippDelete(p);
+
   // Secure print needs somewhere to hold the job.
   if (mapping.has_hard_disk()) {
     ippAddInteger(vendor_attrs, IPP_TAG_PRINTER, IPP_TAG_INTEGER, "job-password-supported", 8);

@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "printer-app/ipp-names.h"
+
 namespace vqapp {
 
 namespace {
@@ -31,7 +33,10 @@ void AddFinishingTemplates(ipp_attribute_t* finishings_col, std::vector<int>& ou
     const char* keyword =
         ippGetString(ippFindAttribute(col, "finishing-template", IPP_TAG_ZERO), 0, nullptr);
     if (keyword == nullptr) continue;
-    const int value = ippEnumValue("finishings", keyword);
+    // A dialog on a CUPS driverless queue sends the choice of its PPD, the name in PPD case
+    // ("StapleTopLeft").
+    int value = ippEnumValue("finishings", keyword);
+    if (value <= 0) value = ippEnumValue("finishings", IppKeyword(keyword).c_str());
     // An unknown template is kept as a value no printer makes, so that it is refused.
     out.push_back(value > 0 ? value : -1);
   }

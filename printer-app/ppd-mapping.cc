@@ -248,10 +248,12 @@ bool PpdMapping::Allows(const std::string& keyword, const std::string& choice) c
   return excluded_.count({keyword, choice}) == 0;
 }
 
-bool PpdMapping::has_hard_disk() const {
-  const auto it = units_.find("OptionHardDisk");
-  return it == units_.end() || it->second == "True";
+bool HasHardDisk(const InstalledUnits& units) {
+  const auto it = units.find("OptionHardDisk");
+  return it == units.end() || it->second == "True";
 }
+
+bool PpdMapping::has_hard_disk() const { return HasHardDisk(units_); }
 
 const ResolutionChoice* PpdMapping::default_resolution() const {
   const PpdOption* o = model_->Find("Resolution");

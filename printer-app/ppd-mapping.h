@@ -55,6 +55,9 @@ struct ResolutionChoice {
   const PpdChoice* choice = nullptr;
 };
 
+// Whether units include the hard disk that held jobs need (the PPD installs one by default).
+bool HasHardDisk(const InstalledUnits& units);
+
 class PpdMapping {
  public:
   // The mapping of model with units; nothing when the PPD cannot be opened (error says why).

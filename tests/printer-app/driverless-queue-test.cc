@@ -116,8 +116,9 @@ TEST_F(DriverlessQueueTest, PrintsWithThePpdsDefaultsAndWithFinishings) {
        {"-o", "cupsFinishingTemplate=staple-top-left"},
        a4,
        {"%%BeginFeature: *Staple 1UpperLeft\n", "%%BeginFeature: *Collate True\n"}},
+      // A dialog sends the choice of the generated PPD, in PPD case.
       {"dlpunch",
-       {"-o", "finishing-template=punch-dual-left"},
+       {"-o", "cupsFinishingTemplate=PunchDualLeft"},
        a4,
        {"%%BeginFeature: *Punch 2HoleLeft\n"}},
       {"dlletter",

@@ -197,6 +197,11 @@ TEST_F(PrinterAppTest, AdvertisesThePpdsCapabilitiesOnce) {
   EXPECT_EQ(value("print-mode-t4410-supported"), "normal,spool,hold,hold-print");
   EXPECT_EQ(value("text-screen-supported"), "1-dot,2-dot,1-line,2-line,stochastic");
   EXPECT_EQ(value("color-config-default"), "device");
+  // Finishings beyond PAPPL's three as templates, and presets made from the PPD.
+  EXPECT_NE(value("finishings-col-database").find("{finishing-template=staple-top-left}"),
+            std::string::npos);
+  EXPECT_NE(value("job-presets-supported").find("{preset-name=hold print-mode-t4410=hold}"),
+            std::string::npos);
 }
 
 TEST_F(PrinterAppTest, PinInTheOperationGroupHoldsTheJobBehindItsEnvelope) {
