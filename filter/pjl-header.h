@@ -27,6 +27,9 @@ inline constexpr char kOptColorConfig[] = "ColorConfig";
 inline constexpr char kOptTextScreen[] = "TextScreen";
 inline constexpr char kOptImageScreen[] = "ImageScreen";
 
+// Longest decoded key whose hex text still fits the 257-byte key-text field with its zero.
+inline constexpr std::size_t kMaxKeyBytes = 128;
+
 // What CUPS says about the job besides its options: the user it accepted the job from and
 // the job's title (either may be empty).
 struct JobIdentity {

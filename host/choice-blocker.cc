@@ -29,6 +29,22 @@ std::vector<SInt16> ShownChoices(const PpdLookup& ppd, ControlRef control, MenuI
   return indexes;
 }
 
+// The blocker for the main and choice (option index) that rule a choice out, in words.
+std::optional<ChoiceBlocker> Named(const PpdLookup& ppd, SInt16 mainIndex, SInt16 optionIndex,
+                                   bool installed) {
+  const auto choice = ppd.ChoiceOfIndex(optionIndex);
+  if (mainIndex == 0 || !choice || choice->first != mainIndex) return std::nullopt;
+  ChoiceBlocker blocker;
+  blocker.keyword = ppd.MainKeyword(mainIndex);
+  blocker.choice = choice->second.keyword;
+  blocker.installed = installed || ppd.IsInstallable(mainIndex);
+  const std::string label = ppd.MainText(mainIndex);
+  blocker.reason = label + " is " + choice->second.displayName +
+                   (blocker.installed ? " (an installed option the administrator set)"
+                                      : " (choose another " + Lowercase(label) + " first)");
+  return blocker;
+}
+
 }  // namespace
 
 std::optional<ChoiceBlocker> BlockerOf(const PpdLookup& ppd, ControlRef control,
@@ -50,17 +66,13 @@ std::optional<ChoiceBlocker> BlockerOf(const PpdLookup& ppd, ControlRef control,
       }
     }
   }
-  const auto choice = ppd.ChoiceOfIndex(cause.optionIndex);
-  if (cause.mainIndex == 0 || !choice || choice->first != cause.mainIndex) return std::nullopt;
-  ChoiceBlocker blocker;
-  blocker.keyword = ppd.MainKeyword(cause.mainIndex);
-  blocker.choice = choice->second.keyword;
-  blocker.installed = cause.installed != 0 || ppd.IsInstallable(cause.mainIndex);
-  const std::string label = ppd.MainText(cause.mainIndex);
-  blocker.reason = label + " is " + choice->second.displayName +
-                   (blocker.installed ? " (an installed option the administrator set)"
-                                      : " (choose another " + Lowercase(label) + " first)");
-  return blocker;
+  return Named(ppd, cause.mainIndex, cause.optionIndex, cause.installed != 0);
+}
+
+std::optional<ChoiceBlocker> InstalledBlockerOf(const PpdLookup& ppd, SInt16 optionIndex) {
+  const auto fixed = ppd.FixedCause(optionIndex);
+  if (!fixed) return std::nullopt;
+  return Named(ppd, fixed->first, fixed->second, true);
 }
 
 }  // namespace vq::host

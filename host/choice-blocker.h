@@ -26,4 +26,8 @@ inline constexpr const char* kUnnotedReason = "not available with the current se
 std::optional<ChoiceBlocker> BlockerOf(const PpdLookup& ppd, ControlRef control,
                                        MenuItemIndex item);
 
+// The blocker of a choice (by its option index) that the printer's installed options rule out,
+// in the words of a disabled item's: nothing when the installed options allow it.
+std::optional<ChoiceBlocker> InstalledBlockerOf(const PpdLookup& ppd, SInt16 optionIndex);
+
 }  // namespace vq::host

@@ -2,7 +2,6 @@
 // through a shell; the caller's descriptors become its standard input and output.
 #include "host/filter-run.h"
 
-#include <cups/cups.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <spawn.h>
@@ -24,18 +23,16 @@ std::string ProcessUserName() {
   return std::to_string(getuid());
 }
 
-bool OptionsHoldCredentials(const std::string& options) {
+bool OptionsHoldCredentials(const std::vector<KeywordChoice>& options) {
   static const char* const kCredentials[] = {"orvane.printers.T4410.secureKey",
                                              "orvane.printers.T4410.userKey",
                                              "orvane.printers.T4410.sectionKey", "job-password"};
-  cups_option_t* parsed = nullptr;
-  const int count = cupsParseOptions(options.c_str(), 0, &parsed);
-  bool found = false;
-  for (int i = 0; i < count && !found; ++i) {
-    for (const char* name : kCredentials) found = found || strcasecmp(parsed[i].name, name) == 0;
+  for (const KeywordChoice& option : options) {
+    for (const char* name : kCredentials) {
+      if (strcasecmp(option.first.c_str(), name) == 0) return true;
+    }
   }
-  cupsFreeOptions(count, parsed);
-  return found;
+  return false;
 }
 
 int RunFilter(const FilterProgramRun& job, std::string* error) {

@@ -110,8 +110,8 @@ int Run(const vq::host::DialogOptions& options) {
       std::printf("%s\n", vq::host::FormatJobOptions(jobOptions, nullptr).c_str());
     }
   } else if (options.command == Command::kPrint || options.command == Command::kSubmit) {
-    const std::string jobOptions =
-        vq::host::ReportedJobOptionsText(dialog, vq::host::JobTitle(options));
+    const std::vector<vq::host::KeywordChoice> jobOptions =
+        vq::host::ReportedJobOptions(dialog, vq::host::JobTitle(options));
     std::string outcome;
     if (!vq::host::RunJob(options, {ppd, filter}, jobOptions, &outcome, &error)) {
       return Fail(error);

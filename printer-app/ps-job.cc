@@ -4,26 +4,17 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cstdio>
-#include <memory>
-
-#include "filter/filter-job.h"
-#include "filter/queue-defaults.h"
+#include "filter/job-pipeline.h"
+#include "owners/cups-options.h"
 #include "owners/unique-fd.h"
 #include "printer-app/app-context.h"
 #include "printer-app/device-sink.h"
 #include "printer-app/ipp-choices.h"
-#include "printer-app/ps-setup.h"
 #include "printer-app/unit-choices.h"
 
 namespace vqapp {
 
 namespace {
-
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using UniqueFile = std::unique_ptr<std::FILE, FileCloser>;
 
 // The job's secrets: those taken from its request, else (a job submitted on the local socket,
 // which PAPPL does not authenticate through the app) those PAPPL kept in its attributes.
@@ -76,43 +67,30 @@ bool PrintPostScript(pappl_job_t* job, pappl_pr_options_t* options, pappl_device
     papplLogJob(job, PAPPL_LOGLEVEL_ERROR, "Job refused: %s", error.c_str());
     return false;
   }
-  vqfilter::HeaderOptions job_options;
-  for (const auto& [name, value] : pairs) job_options.Add(name.c_str(), value.c_str());
-  const int num_options = job_options.count();
-  cups_option_t* cups_options = job_options.options();
-  IppChoices choices = ChoicesFromPrintOptions(*options, job);
-  const std::string setup =
-      SetupCode(context->model.path(), num_options, cups_options, choices.copies, choices.collate);
-
-  // The document with its setup, in a file of its own that is gone once closed.
-  UniqueFile prepared(std::tmpfile());
-  const int in_copy = dup(input_fd);
-  UniqueFile in(in_copy >= 0 ? fdopen(in_copy, "r") : nullptr);
-  // page-ranges, which pstops applies under CUPS: PAPPL gives the first and last page asked for.
-  const bool ranged = papplJobGetAttribute(job, "page-ranges") != nullptr;
-  const int first_page = ranged ? static_cast<int>(options->first_page) : 0;
-  const int last_page = ranged ? static_cast<int>(options->last_page) : 0;
-  if (!prepared || !in || !WriteWithSetup(in.get(), prepared.get(), setup, first_page, last_page)) {
-    papplJobSetMessage(job, "Unable to prepare the document.");
-    return false;
-  }
-  std::rewind(prepared.get());
+  const vq::cups::UniqueOptions job_options = vq::cups::UniqueOptions::Of(pairs);
+  const IppChoices choices = ChoicesFromPrintOptions(*options, job);
 
   DeviceSink sink(device);
   if (sink.stream() == nullptr) {
     papplJobSetMessage(job, "Unable to reach the printer's device.");
     return false;
   }
-  vqfilter::FilterJob filter_job;
-  filter_job.user = papplJobGetUsername(job);
-  filter_job.title = papplJobGetName(job);
-  filter_job.num_options = num_options;
-  filter_job.options = cups_options;
+  // page-ranges, which pstops applies under CUPS: PAPPL gives the first and last page asked for.
+  const bool ranged = papplJobGetAttribute(job, "page-ranges") != nullptr;
+  vqfilter::PipelineJob pipeline_job;
+  pipeline_job.user = papplJobGetUsername(job);
+  pipeline_job.title = papplJobGetName(job);
+  pipeline_job.num_options = job_options.count();
+  pipeline_job.options = job_options.options();
   const std::string ppd_path = context->model.path();
-  filter_job.ppd_path = ppd_path.c_str();
-  filter_job.input_fd = fileno(prepared.get());
-  filter_job.input_name = papplJobGetFilename(job);
-  const vqfilter::FilterOutcome outcome = vqfilter::RunFilterJob(filter_job, sink.stream());
+  pipeline_job.ppd_path = ppd_path.c_str();
+  pipeline_job.input_fd = input_fd;
+  pipeline_job.input_name = papplJobGetFilename(job);
+  pipeline_job.copies = choices.copies;
+  pipeline_job.collate = choices.collate;
+  pipeline_job.first_page = ranged ? static_cast<int>(options->first_page) : 0;
+  pipeline_job.last_page = ranged ? static_cast<int>(options->last_page) : 0;
+  const vqfilter::FilterOutcome outcome = vqfilter::RunJobPipeline(pipeline_job, sink.stream());
   const bool written = sink.Finish();
   if (!outcome.message.empty()) {
     papplJobSetMessage(job, "%s", outcome.message.c_str());

@@ -38,7 +38,7 @@ int Serve(PrintDialog& dialog, const DialogOptions& options, const JobPaths& pat
       *outcome = error;
       return false;
     }
-    const std::string jobOptions = ReportedJobOptionsText(dialog, JobTitle(options));
+    const std::vector<KeywordChoice> jobOptions = ReportedJobOptions(dialog, JobTitle(options));
     std::string done;
     DialogOptions job = options;
     job.copies = copies;
