@@ -13,6 +13,8 @@
 #include <cstring>
 #include <vector>
 
+#include "security-pane/security-fields.h"
+
 extern char** environ;
 
 namespace vq::host {
@@ -24,12 +26,12 @@ std::string ProcessUserName() {
 }
 
 bool OptionsHoldCredentials(const std::vector<KeywordChoice>& options) {
-  static const char* const kCredentials[] = {"orvane.printers.T4410.secureKey",
-                                             "orvane.printers.T4410.userKey",
-                                             "orvane.printers.T4410.sectionKey", "job-password"};
   for (const KeywordChoice& option : options) {
-    for (const char* name : kCredentials) {
-      if (strcasecmp(option.first.c_str(), name) == 0) return true;
+    for (const vq::security::CredentialOption& credential : vq::security::kCredentialOptions) {
+      if ((credential.kinds & vq::security::kCredentialPrivate) != 0 &&
+          strcasecmp(option.first.c_str(), credential.name) == 0) {
+        return true;
+      }
     }
   }
   return false;

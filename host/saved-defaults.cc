@@ -32,6 +32,7 @@
 #include "host/queue-address.h"
 #include "owners/cups-owners.h"
 #include "owners/unique-fd.h"
+#include "security-pane/security-fields.h"
 
 namespace vq::host {
 namespace {
@@ -43,10 +44,6 @@ constexpr char kDriverPrefix[] = "orvane.printers.T4410.";
 // defaults never hold half of them.
 constexpr const char* kSecurityKeywords[] = {"PrintModeT4410", "HoldLocT4410", "VQSecurePrintT4410",
                                              "VQAuthenticationT4410", "VQSectionManagementT4410"};
-// The settings that hold password envelopes.
-constexpr const char* kSecretOptions[] = {"orvane.printers.T4410.secureKey",
-                                          "orvane.printers.T4410.sectionKey",
-                                          "orvane.printers.T4410.userKey"};
 
 // The option keywords of the PPD with their default choices; empty when it cannot be read.
 std::map<std::string, std::string> PpdDefaults(const std::string& path) {
@@ -345,8 +342,10 @@ bool SaveSystemDefaults(DefaultsChange& change, std::string* error) {
     return false;
   }
   for (const KeywordChoice& option : change.options) {
-    for (const char* secret : kSecretOptions) {
-      if (strcasecmp(option.first.c_str(), secret) == 0 && !option.second.empty()) {
+    // The settings that hold password envelopes.
+    for (const vq::security::CredentialOption& secret : vq::security::kCredentialOptions) {
+      if ((secret.kinds & vq::security::kCredentialKey) != 0 &&
+          strcasecmp(option.first.c_str(), secret.name) == 0 && !option.second.empty()) {
         *error =
             "the system-wide defaults are readable by every user and cannot hold a "
             "password (" +

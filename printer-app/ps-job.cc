@@ -11,6 +11,7 @@
 #include "printer-app/device-sink.h"
 #include "printer-app/ipp-choices.h"
 #include "printer-app/unit-choices.h"
+#include "security-pane/security-fields.h"
 
 namespace vqapp {
 
@@ -27,8 +28,8 @@ JobSecrets SecretsOf(AppContext& context, pappl_job_t* job) {
     if (const char* text = ippGetString(attr, 0, nullptr)) value = text;
     return true;
   };
-  secrets.has_account = get("job-account-id", secrets.account_id);
-  secrets.has_user = get("job-accounting-user-id", secrets.accounting_user_id);
+  secrets.has_account = get(vq::security::kOptionJobAccountId, secrets.account_id);
+  secrets.has_user = get(vq::security::kOptionJobAccountingUserId, secrets.accounting_user_id);
   return secrets;
 }
 
@@ -47,13 +48,17 @@ bool JobFilterOptions(AppContext& context, pappl_job_t* job, const pappl_pr_opti
   if (!ToPpdOptions(context.model, excluded, choices, out, error)) return false;
   if (!CheckConstraints(context.model, units, out, error)) return false;
   if (secrets.has_password) {
-    out.emplace_back("job-password", secrets.password);
+    out.emplace_back(vq::security::kOptionJobPassword, secrets.password);
     if (!secrets.password_encryption.empty()) {
-      out.emplace_back("job-password-encryption", secrets.password_encryption);
+      out.emplace_back(vq::security::kOptionJobPasswordEncryption, secrets.password_encryption);
     }
   }
-  if (secrets.has_account) out.emplace_back("job-account-id", secrets.account_id);
-  if (secrets.has_user) out.emplace_back("job-accounting-user-id", secrets.accounting_user_id);
+  if (secrets.has_account) {
+    out.emplace_back(vq::security::kOptionJobAccountId, secrets.account_id);
+  }
+  if (secrets.has_user) {
+    out.emplace_back(vq::security::kOptionJobAccountingUserId, secrets.accounting_user_id);
+  }
   return true;
 }
 

@@ -20,6 +20,7 @@
 #include "host/web/web-actions.h"
 #include "host/web/web-token.h"
 #include "platform/toolkit/user-alerts.h"
+#include "security-pane/security-fields.h"
 
 namespace vq::host::web {
 namespace {
@@ -51,7 +52,7 @@ bool Serve(PrintDialog* dialog, const ServeOptions& options, bool* printed, std:
     return false;
   }
   std::string page = ReadPageFile(options.pageDir, "index.html");
-  const std::string script = ReadPageFile(options.pageDir, "app.js");
+  std::string script = ReadPageFile(options.pageDir, "app.js");
   const std::string style = ReadPageFile(options.pageDir, "style.css");
   if (page.empty() || script.empty() || style.empty()) {
     *error = "the page's files are missing from " + options.pageDir;
@@ -73,6 +74,15 @@ bool Serve(PrintDialog* dialog, const ServeOptions& options, bool* printed, std:
     return false;
   }
   const RequestGuard guard(token, port);
+  // The script's hints of the Security fields come from their table.
+  Json hints = Json::object();
+  for (const vq::security::SecurityField& field : vq::security::kSecurityFields) {
+    hints[field.name] = field.hint;
+  }
+  const std::string hintsMarker = "/*SECURITY_FIELD_HINTS*/ {}";
+  if (const std::size_t at = script.find(hintsMarker); at != std::string::npos) {
+    script.replace(at, hintsMarker.size(), hints.dump());
+  }
   // The page names the token in the addresses of its script and style sheet.
   for (std::size_t at = page.find("{{TOKEN}}"); at != std::string::npos;
        at = page.find("{{TOKEN}}", at)) {

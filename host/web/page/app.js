@@ -14,14 +14,9 @@ const openSummaries = new Set();
 let lastField = null;      // the field of the last key action, for its refusal
 let returnFocus = null;    // where the focus goes back to when the last alert closes
 
-// What each Security field takes, told before the user runs into it.
-const fieldLimits = {
-  secureKey: 'Up to 8 characters: letters, digits and symbols (no accented letters).',
-  userName: 'Up to 64 characters (fewer in some scripts); any text but the double quote ".',
-  userKey: 'Up to 64 characters: letters and digits.',
-  sectionName: 'Up to 8 characters: letters and digits.',
-  sectionKey: 'Up to 8 characters: letters and digits.',
-};
+// What each Security field takes, told before the user runs into it: the server fills this in
+// from the table of the Security fields.
+const fieldLimits = /*SECURITY_FIELD_HINTS*/ {};
 
 // Controls that look like the general settings but send nothing to the printer.
 const printerOnlyNotes = {

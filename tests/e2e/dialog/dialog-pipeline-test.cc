@@ -136,5 +136,34 @@ TEST_F(DialogPipeline, PaperSourceObeysTheInstalledUnits) {
   EXPECT_FALSE(testsupport::ReadFile(out).has_value());
 }
 
+// A filter program in the core's place has the job's options in its arguments, which every local
+// user can read: a job with a section or user name, not only one with a key, is refused there.
+TEST_F(DialogPipeline, FilterProgramIsRefusedForNamesAsForKeys) {
+  const std::string out = folder_.Path("filtered.prn").string();
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+  };
+  const std::vector<Case> cases = {
+      {{"--choose", "VQSectionManagementT4410=True", "--type", "sectionName=Sales01"}, 1},
+      {{"--choose", "VQAuthenticationT4410=True", "--user-type", "private", "--type",
+        "userName=ann"},
+       1},
+      {{"--choose", "TextScreen=2Line"}, 0},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"--filter", "/bin/true"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    for (const std::string& arg : {std::string("print"), job_, std::string("-o"), out}) {
+      args.push_back(arg);
+    }
+    const ProgramRun run = RunVqdialog(args);
+    EXPECT_EQ(run.exit_status, c.status) << c.args[1] << "\n" << run.err;
+    EXPECT_EQ(run.err.find("would show the job's names, keys and passwords") != std::string::npos,
+              c.status != 0)
+        << run.err;
+  }
+}
+
 }  // namespace
 }  // namespace vq::host::testing
