@@ -4,6 +4,8 @@
 
 #include <array>
 
+#include "host/blocker-json.h"
+#include "host/choice-blocker.h"
 #include "platform/printing/duplex-choices.h"
 
 namespace vq::host::web {
@@ -36,10 +38,18 @@ Json GeneralSettings(const PrintDialog& dialog, const PageSettings& page) {
   const std::vector<PpdChoice> papers = ppd.Choices(ppd.MainIndex("PageSize"));
   if (!papers.empty()) general["paper"] = {{"value", standard.paper}, {"items", Items(papers)}};
 
-  Json sources = Items(ppd.Choices(ppd.MainIndex("InputSlot")));
-  sources.insert(sources.begin(), Json{{"value", ""}, {"text", "Automatic"}});
+  // A tray the administrator did not install is greyed out with the reason the panes give for
+  // it (a cover's source, for one), and what rules it out.
+  const std::vector<PpdChoice> slots = ppd.Choices(ppd.MainIndex("InputSlot"));
+  Json sources = Items(slots);
+  for (std::size_t i = 0; i < slots.size(); ++i) {
+    const std::optional<ChoiceBlocker> blocker = InstalledBlockerOf(ppd, slots[i].optionIndex);
+    sources[i]["enabled"] = !blocker;
+    if (blocker) AddDisabledMembers(blocker, &sources[i]);
+  }
+  sources.insert(sources.begin(), Json{{"value", ""}, {"text", "Automatic"}, {"enabled", true}});
   if (ppd.MainIndex("ManualFeed") != 0) {
-    sources.push_back({{"value", "ManualFeed"}, {"text", "Manual Feed"}});
+    sources.push_back({{"value", "ManualFeed"}, {"text", "Manual Feed"}, {"enabled", true}});
   }
   general["source"] = {{"value", standard.source}, {"items", std::move(sources)}};
 
@@ -67,6 +77,27 @@ Json GeneralSettings(const PrintDialog& dialog, const PageSettings& page) {
   if (ppd.MainIndex("Collate") != 0) general["collate"] = {{"value", standard.collate}};
   if (page.offerCopies) general["copies"] = {{"value", page.copies}};
   return general;
+}
+
+std::string GeneralSettingInWords(const PrintDialog& dialog, const PageSettings& page,
+                                  const Json& action) {
+  static const std::pair<const char*, const char*> kTitles[] = {{"paper", "Paper Size"},
+                                                                {"source", "Paper Source"},
+                                                                {"duplex", "Two-Sided"},
+                                                                {"collate", "Collate Copies"}};
+  const std::string name = action.value("setting", "");
+  const Json general = GeneralSettings(dialog, page);
+  for (const auto& [setting, title] : kTitles) {
+    if (name != setting || !general.contains(name)) continue;
+    const Json& current = general[name];
+    if (name == "collate")
+      return std::string(title) + (current["value"].get<bool>() ? " On" : " Off");
+    for (const Json& item : current["items"]) {
+      if (item["value"] == current["value"])
+        return std::string(title) + " " + item["text"].get<std::string>();
+    }
+  }
+  return std::string();
 }
 
 ActionResult ChangeGeneralSetting(PrintDialog* dialog, const Json& action, PageSettings* page) {
