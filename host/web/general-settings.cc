@@ -121,6 +121,14 @@ ActionResult ChangeGeneralSetting(PrintDialog* dialog, const Json& action, PageS
   if (name == "paper") {
     changes.paper = text;
   } else if (name == "source") {
+    // A tray greyed out on the page is refused with its reason, as a pane refuses a choice.
+    const Json general = GeneralSettings(*dialog, *page);
+    for (const Json& item : general["source"]["items"]) {
+      if (item["value"] == text && !item.value("enabled", true)) {
+        return Refused("Paper Source " + item["text"].get<std::string>() +
+                       " is not available: " + item.value("reason", std::string()));
+      }
+    }
     changes.source = text;
   } else if (name == "collate") {
     if (text != "on" && text != "off") return Refused("collate is on or off", 400);

@@ -585,8 +585,9 @@ function buildGeneral(general) {
         const why = item.reason || genericReason;
         reasons.set(why, [...(reasons.get(why) || []), item.text]);
       }
-      note.textContent = [...reasons].map(([why, items]) => items.join(', ') + ': ' + why + '.')
-        .map((text) => 'Unavailable: ' + text).join(' ');
+      // In the words the panes use for their pop-ups' unavailable choices.
+      const texts = [...reasons].map(([why, items]) => items.join(', ') + ': ' + why + '.');
+      note.textContent = texts.length ? 'Unavailable choices. ' + texts.join(' ') : '';
     }
     rows.append(row(label, control, note));
   }

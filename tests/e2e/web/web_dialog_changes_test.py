@@ -251,6 +251,12 @@ class WhatThePageSaysTest(base.PageBase):
                 self.assertIn(reason, pane_reasons)
                 self.assertEqual(self.state()["general"]["source"]["items"][-2]["blocked_by"],
                                  {"keyword": "OptionLCT", "choice": "False", "installed": True})
+                # Sent anyway, it is refused with the reason.
+                self.driver.execute_script(
+                    "send({action: 'setting', setting: 'source', value: 'LCT'});")
+                self.settle()
+                self.assertIn("Large Capacity Tray is Not Installed", self.css("#refusal").text)
+                self.assertEqual(self.state()["general"]["source"]["value"], "")
                 self.shot("general-source", size)
                 self.assert_clean()
         # Installed, it is offered.
