@@ -751,10 +751,11 @@ function drawJob(job) {
 function drawChanges(answer, action) {
   const region = document.getElementById('changes');
   const changed = answer.changed || [];
-  if (changed.length && !(answer.alerts && answer.alerts.length)) {
+  const alerted = answer.alerts && answer.alerts.length;
+  if (changed.length && !alerted) {
     region.textContent = changed.map((change) => change.message).join(' ');
-  } else if (action && ['choose', 'setting', 'radio'].includes(action.action)) {
-    region.textContent = '';
+  } else if (changed.length || (action && ['choose', 'setting', 'radio'].includes(action.action))) {
+    region.textContent = '';  // older changes no longer stand alone
   }
 }
 

@@ -108,6 +108,7 @@ class WhatThePageSaysTest(base.PageBase):
                 self.assertIn("Print Mode is now Normal", text)
                 self.assertNotIn("is now ;", text)
                 self.assertNotIn("is now .", text)
+                self.assertEqual(self.css("#changes").text, "")  # the alert says them
                 self.shot("alert-changed", size)
                 self.assert_clean()
                 self.css("#alerts button").click()
@@ -226,6 +227,8 @@ class WhatThePageSaysTest(base.PageBase):
                     self.driver.execute_script("window.scrollTo(0, 0);")
                     for button in ("#print", "#cancel"):
                         self.assertTrue(self.in_window(button), (title, button))
+                    self.screenshot("window-%s-%s.png" % (title.replace(" ", "-"), size),
+                                    window=True)
                     # Halfway down a long pane, too.
                     self.driver.execute_script(
                         "window.scrollTo(0, document.documentElement.scrollHeight / 2);")

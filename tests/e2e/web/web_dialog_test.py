@@ -268,13 +268,23 @@ class PageBase(unittest.TestCase):
         ActionChains(self.driver).send_keys(*keys).perform()
         self.settle()
 
-    def screenshot(self, name):
-        """The whole page, below the window's fold too."""
+    def screenshot(self, name, window=False):
+        """The whole page, below the window's fold too, with the footer that sticks to the
+        window's bottom in its place at the end; or (window) what the window shows."""
+        if window:
+            shot = self.driver.execute_cdp_cmd("Page.captureScreenshot", {})
+            with open(os.path.join(SCREENSHOTS, name), "wb") as png:
+                png.write(base64.b64decode(shot["data"]))
+            return
+        self.driver.execute_script(
+            "document.querySelector('#dialog > footer').style.position = 'static';")
         height = self.driver.execute_script("return document.documentElement.scrollHeight;")
         width = self.driver.execute_script("return document.documentElement.clientWidth;")
         shot = self.driver.execute_cdp_cmd("Page.captureScreenshot", {
             "captureBeyondViewport": True,
             "clip": {"x": 0, "y": 0, "width": width, "height": height, "scale": 1}})
+        self.driver.execute_script(
+            "document.querySelector('#dialog > footer').style.position = '';")
         with open(os.path.join(SCREENSHOTS, name), "wb") as png:
             png.write(base64.b64decode(shot["data"]))
 
