@@ -172,8 +172,9 @@ bool Serve(PrintDialog* dialog, const ServeOptions& options, bool* printed, std:
     if (!done) {
       // Every pane is brought up to date, shown or not; then each choice the dialog changed by
       // itself is told with why (the user's own choice is not: the page shows it).
-      dialog->RefreshPanes();
+      // (Keys, pastes and the focus in a Security field change no pane's choices.)
       const std::string kind = action.value("action", "");
+      if (kind != "key" && kind != "paste" && kind != "focus") dialog->RefreshPanes();
       const std::string chosen = kind == "choose" ? action.value("keyword", "") : "";
       const std::vector<ShownChoice> after = ShownChoices(dialog);
       std::string cause = ChoiceInWords(after, chosen);
