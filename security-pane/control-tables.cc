@@ -33,8 +33,9 @@ namespace {
 
 // A field's row: its limit and whether it is a password from the table of the Security fields.
 constexpr MySecurityEditRow EditRowOf(const char* name, SInt32 type, UInt8 required) {
-  const vq::security::SecurityField* field = vq::security::FindField(name);
-  return {field->id, type, field->maxBytes, static_cast<UInt8>(field->password ? 1 : 0), required};
+  const vq::security::SecurityField& field =
+      vq::security::kSecurityFields[vq::security::FieldIndex(name)];
+  return {field.id, type, field.maxBytes, static_cast<UInt8>(field.password ? 1 : 0), required};
 }
 
 }  // namespace
