@@ -9,6 +9,7 @@
 #include "filter/job-stream.h"
 #include "filter/pjl-header.h"
 #include "filter/queue-defaults.h"
+#include "filter/secure-key-check.h"
 #include "filter/standard-attributes.h"
 #include "owners/cups-owners.h"
 
@@ -40,6 +41,13 @@ FilterOutcome RunFilterJob(const FilterJob& job, std::FILE* out) {
   if (std::string error; !ApplyStandardAttributes(header_options, error)) {
     outcome.status = FilterStatus::kRefused;
     outcome.message = std::move(error);
+    return outcome;
+  }
+  // A job to be held behind a job key that has none would wait at the printer for anyone.
+  if (std::string problem = SecureKeyProblem(header_options.count(), header_options.options());
+      !problem.empty()) {
+    outcome.status = FilterStatus::kRefused;
+    outcome.message = std::move(problem);
     return outcome;
   }
 

@@ -23,12 +23,15 @@ struct FilterJob {
 };
 
 enum class FilterStatus {
-  kPrinted,    // the whole job was written
-  kEmpty,      // the job had no bytes; nothing was written
-  kNoPpd,      // the PPD could not be opened; nothing was written
-  kRefused,    // a credential option under another letter case or a standard attribute that
-               // could not be taken; nothing was written
-  kReadError,  // reading failed halfway: what was read has gone out, unclosed
+  kPrinted,     // the whole job was written
+  kEmpty,       // the job had no bytes; nothing was written
+  kNoPpd,       // the PPD could not be opened; nothing was written
+  kRefused,     // a credential option under another letter case, a standard attribute that
+                // could not be taken, or secure print without a usable job key; nothing was
+                // written
+  kReadError,   // reading failed halfway: what was read has gone out, unclosed
+  kUnprepared,  // the job pipeline could not put the document with its setup aside; nothing
+                // was written
 };
 
 struct FilterOutcome {
@@ -38,7 +41,10 @@ struct FilterOutcome {
   std::string message;
   // The status VQFilter exits with: a refused or half-read job fails so that CUPS stops it.
   int ExitStatus() const {
-    return status == FilterStatus::kRefused || status == FilterStatus::kReadError ? 1 : 0;
+    return status == FilterStatus::kRefused || status == FilterStatus::kReadError ||
+                   status == FilterStatus::kUnprepared
+               ? 1
+               : 0;
   }
 };
 

@@ -9,25 +9,10 @@
 #include <cstdlib>
 
 #include "filter/filter-job.h"
+#include "owners/cups-options.h"
 #include "owners/unique-fd.h"
 
 namespace {
-
-// The job's parsed options, freed on every way out.
-class JobOptions {
- public:
-  explicit JobOptions(const char* text) : count_(cupsParseOptions(text, 0, &options_)) {}
-  ~JobOptions() { cupsFreeOptions(count_, options_); }
-  JobOptions(const JobOptions&) = delete;
-  JobOptions& operator=(const JobOptions&) = delete;
-
-  int count() const { return count_; }
-  cups_option_t* options() const { return options_; }
-
- private:
-  cups_option_t* options_ = nullptr;
-  int count_;
-};
 
 char output_buffer[256 * 1024];
 
@@ -52,7 +37,7 @@ int main(int argc, char* argv[]) {
     }
   }
   const int input_fd = job_file ? job_file.get() : STDIN_FILENO;
-  const JobOptions options(argv[5]);
+  const vq::cups::UniqueOptions options = vq::cups::UniqueOptions::Parse(argv[5]);
 
   std::setvbuf(stdout, output_buffer, _IOFBF, sizeof output_buffer);
   vqfilter::FilterJob job;

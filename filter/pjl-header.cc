@@ -16,8 +16,6 @@ namespace vqfilter {
 namespace {
 
 constexpr std::size_t kTextBufferSize = 256;
-// Longest decoded key whose hex text still fits the 257-byte key-text field with its zero.
-constexpr std::size_t kMaxKeyBytes = 128;
 
 bool Equals(const char* value, const char* word) {
   return value != nullptr && strcasecmp(value, word) == 0;

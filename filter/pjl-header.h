@@ -7,25 +7,31 @@
 #include <cstddef>
 #include <cstdio>
 
+#include "security-pane/security-fields.h"
+
 namespace vqfilter {
 
-// Names of the job options the header reads.
+// Names of the job options the header reads (the Security pane's from the table of credential
+// options, security-pane/security-fields.table).
 inline constexpr char kOptJobName[] = "com.apple.print.JobInfo.PMJobName";
 inline constexpr char kOptLoginName[] = "orvane.printers.T4410.loginName";
 inline constexpr char kOptPrintMode[] = "PrintModeT4410";
 inline constexpr char kOptHoldLocation[] = "HoldLocT4410";
 inline constexpr char kOptSecurePrint[] = "VQSecurePrintT4410";
-inline constexpr char kOptSecureKey[] = "orvane.printers.T4410.secureKey";
+inline constexpr auto& kOptSecureKey = vq::security::kOptionSecureKey;
 inline constexpr char kOptSectionManagement[] = "VQSectionManagementT4410";
-inline constexpr char kOptSectionName[] = "orvane.printers.T4410.sectionName";
-inline constexpr char kOptSectionKey[] = "orvane.printers.T4410.sectionKey";
+inline constexpr auto& kOptSectionName = vq::security::kOptionSectionName;
+inline constexpr auto& kOptSectionKey = vq::security::kOptionSectionKey;
 inline constexpr char kOptAuthentication[] = "VQAuthenticationT4410";
-inline constexpr char kOptUserType[] = "orvane.printers.T4410.userType";
-inline constexpr char kOptUserName[] = "orvane.printers.T4410.userName";
-inline constexpr char kOptUserKey[] = "orvane.printers.T4410.userKey";
+inline constexpr auto& kOptUserType = vq::security::kOptionUserType;
+inline constexpr auto& kOptUserName = vq::security::kOptionUserName;
+inline constexpr auto& kOptUserKey = vq::security::kOptionUserKey;
 inline constexpr char kOptColorConfig[] = "ColorConfig";
 inline constexpr char kOptTextScreen[] = "TextScreen";
 inline constexpr char kOptImageScreen[] = "ImageScreen";
+
+// Longest decoded key whose hex text still fits the 257-byte key-text field with its zero.
+inline constexpr std::size_t kMaxKeyBytes = 128;
 
 // What CUPS says about the job besides its options: the user it accepted the job from and
 // the job's title (either may be empty).

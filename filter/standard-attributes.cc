@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include "credentials/envelope-text.h"
@@ -18,11 +19,12 @@
 namespace vqfilter {
 namespace {
 
-// The Security pane's fields: the job key holds up to 8 printable ASCII characters, the section
-// name up to 8 letters and digits, the user name up to 64 bytes without a double quote.
-constexpr std::size_t kMaxJobKey = 8;
-constexpr std::size_t kMaxSectionName = 8;
-constexpr std::size_t kMaxUserName = 64;
+// The Security pane's fields whose rules the attributes meet: the job key (printable ASCII), the
+// section name (letters and digits), the user name (no double quote), each within its limit.
+constexpr std::size_t kMaxJobKey = vq::security::FieldMaxBytes("secureKey");
+constexpr std::size_t kMaxSectionName = vq::security::FieldMaxBytes("sectionName");
+constexpr std::size_t kMaxUserName = vq::security::FieldMaxBytes("userName");
+static_assert(kMaxJobKey > 0 && kMaxSectionName > 0 && kMaxUserName > 0);
 // The selector pair under which the Security pane makes every envelope.
 constexpr std::uint32_t kKeySelector1 = 29;
 constexpr std::uint32_t kKeySelector2 = 0;
@@ -80,7 +82,8 @@ bool ApplyJobPassword(HeaderOptions& options, const char* pin, std::string& erro
   }
   const std::size_t length = std::strlen(pin);
   if (length == 0 || length > kMaxJobKey || !IsPrintableAscii(pin)) {
-    error = "job-password must be 1 to 8 printable ASCII characters";
+    error =
+        "job-password must be 1 to " + std::to_string(kMaxJobKey) + " printable ASCII characters";
     return false;
   }
   if (VQKeyMaterialInForce() == nullptr) {
@@ -105,7 +108,8 @@ bool ApplyJobPassword(HeaderOptions& options, const char* pin, std::string& erro
 bool ApplyAccountId(HeaderOptions& options, const char* account, std::string& error) {
   const std::size_t length = std::strlen(account);
   if (length == 0 || length > kMaxSectionName || !IsLettersAndDigits(account)) {
-    error = "job-account-id must be 1 to 8 letters and digits";
+    error =
+        "job-account-id must be 1 to " + std::to_string(kMaxSectionName) + " letters and digits";
     return false;
   }
   options.Add(kOptSectionManagement, "True");
@@ -116,9 +120,8 @@ bool ApplyAccountId(HeaderOptions& options, const char* account, std::string& er
 bool ApplyAccountingUserId(HeaderOptions& options, const char* user, std::string& error) {
   const std::size_t length = std::strlen(user);
   if (length == 0 || length > kMaxUserName || !IsUserName(user)) {
-    error =
-        "job-accounting-user-id must be 1 to 64 bytes of UTF-8 text without double quotes or "
-        "control characters";
+    error = "job-accounting-user-id must be 1 to " + std::to_string(kMaxUserName) +
+            " bytes of UTF-8 text without double quotes or control characters";
     return false;
   }
   options.Add(kOptAuthentication, "True");

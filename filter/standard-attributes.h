@@ -5,14 +5,16 @@
 #include <string>
 
 #include "filter/queue-defaults.h"
+#include "security-pane/security-fields.h"
 
 namespace vqfilter {
 
-// Names of the job options CUPS gives the filter for those attributes.
-inline constexpr char kOptJobPassword[] = "job-password";
-inline constexpr char kOptJobPasswordEncryption[] = "job-password-encryption";
-inline constexpr char kOptJobAccountId[] = "job-account-id";
-inline constexpr char kOptJobAccountingUserId[] = "job-accounting-user-id";
+// Names of the job options CUPS gives the filter for those attributes (from the table of
+// credential options, security-pane/security-fields.table).
+inline constexpr auto& kOptJobPassword = vq::security::kOptionJobPassword;
+inline constexpr auto& kOptJobPasswordEncryption = vq::security::kOptionJobPasswordEncryption;
+inline constexpr auto& kOptJobAccountId = vq::security::kOptionJobAccountId;
+inline constexpr auto& kOptJobAccountingUserId = vq::security::kOptionJobAccountingUserId;
 
 // Rewrites options (the job's, with the queue's defaults) as the Security pane would have set
 // them for each standard attribute whose pane field is absent or empty:

@@ -29,6 +29,18 @@ std::vector<SInt16> ShownChoices(const PpdLookup& ppd, ControlRef control, MenuI
   return indexes;
 }
 
+// What the user does to lift the blocker: an on-off option (a check box) is turned off or on,
+// any other gets another choice.
+std::string WhatToDo(const PpdLookup& ppd, SInt16 mainIndex, const std::string& choice,
+                     const std::string& label) {
+  const std::vector<PpdChoice> choices = ppd.Choices(mainIndex);
+  const bool onOff =
+      choices.size() == 2 && ((choices[0].keyword == "False" && choices[1].keyword == "True") ||
+                              (choices[0].keyword == "True" && choices[1].keyword == "False"));
+  if (onOff) return "turn " + label + (choice == "True" ? " off" : " on");
+  return "choose another " + Lowercase(label);
+}
+
 }  // namespace
 
 std::optional<ChoiceBlocker> BlockerOf(const PpdLookup& ppd, ControlRef control,
@@ -50,17 +62,29 @@ std::optional<ChoiceBlocker> BlockerOf(const PpdLookup& ppd, ControlRef control,
       }
     }
   }
-  const auto choice = ppd.ChoiceOfIndex(cause.optionIndex);
-  if (cause.mainIndex == 0 || !choice || choice->first != cause.mainIndex) return std::nullopt;
+  return DescribeBlocker(ppd, cause.mainIndex, cause.optionIndex, cause.installed != 0);
+}
+
+std::optional<ChoiceBlocker> DescribeBlocker(const PpdLookup& ppd, SInt16 mainIndex,
+                                             SInt16 optionIndex, bool installed) {
+  const auto choice = ppd.ChoiceOfIndex(optionIndex);
+  if (mainIndex == 0 || !choice || choice->first != mainIndex) return std::nullopt;
   ChoiceBlocker blocker;
-  blocker.keyword = ppd.MainKeyword(cause.mainIndex);
+  blocker.keyword = ppd.MainKeyword(mainIndex);
   blocker.choice = choice->second.keyword;
-  blocker.installed = cause.installed != 0 || ppd.IsInstallable(cause.mainIndex);
-  const std::string label = ppd.MainText(cause.mainIndex);
-  blocker.reason = label + " is " + choice->second.displayName +
-                   (blocker.installed ? " (an installed option the administrator set)"
-                                      : " (choose another " + Lowercase(label) + " first)");
+  blocker.installed = installed || ppd.IsInstallable(mainIndex);
+  const std::string label = ppd.MainText(mainIndex);
+  blocker.reason =
+      label + " is " + choice->second.displayName +
+      (blocker.installed ? " (an installed option the administrator set)"
+                         : " (" + WhatToDo(ppd, mainIndex, blocker.choice, label) + " first)");
   return blocker;
+}
+
+std::optional<ChoiceBlocker> InstalledBlockerOf(const PpdLookup& ppd, SInt16 optionIndex) {
+  const auto fixed = ppd.FixedCause(optionIndex);
+  if (!fixed) return std::nullopt;
+  return DescribeBlocker(ppd, fixed->first, fixed->second, true);
 }
 
 }  // namespace vq::host

@@ -26,4 +26,14 @@ inline constexpr const char* kUnnotedReason = "not available with the current se
 std::optional<ChoiceBlocker> BlockerOf(const PpdLookup& ppd, ControlRef control,
                                        MenuItemIndex item);
 
+// The blocker of that main's choice (an option index), in the same words as BlockerOf;
+// installed marks an installed option. Nothing when the index is not a choice of the main.
+std::optional<ChoiceBlocker> DescribeBlocker(const PpdLookup& ppd, SInt16 mainIndex,
+                                             SInt16 optionIndex, bool installed);
+
+// The installed option that rules out the choice of that option index (the large-capacity tray
+// the administrator did not install), in the same words as the panes' notes; nothing when
+// none does.
+std::optional<ChoiceBlocker> InstalledBlockerOf(const PpdLookup& ppd, SInt16 optionIndex);
+
 }  // namespace vq::host

@@ -2,8 +2,10 @@
 // not do as given.
 #include "host/command-actions.h"
 
+#include <algorithm>
 #include <cstddef>
 
+#include "host/name-match.h"
 #include "host/security-fields.h"
 
 namespace vq::host {
@@ -91,11 +93,16 @@ std::string FieldActionNote(const DialogAction& action, const std::string& befor
   }
   const std::string intended = action.kind == ActionKind::kClear ? "" : before + action.text;
   if (after == intended) return std::string();
-  const std::string named = std::string(OptionName(action.kind)) + " " + action.name + ": ";
-  const std::string rule = " (it takes " + std::string(field->takes) + ", at most " +
-                           std::to_string(field->maxBytes) + " bytes)";
+  return std::string(OptionName(action.kind)) + " " + action.name + ": " +
+         DroppedTextNote(*field, action.kind == ActionKind::kPaste, before, action.text, after);
+}
+
+std::string DroppedTextNote(const SecurityField& field, bool paste, const std::string& before,
+                            const std::string& text, const std::string& after) {
+  const std::string rule = " (it takes " + std::string(field.takes) + ", at most " +
+                           std::to_string(field.maxBytes) + " bytes)";
   const std::vector<std::string> earlier = Characters(before);
-  const std::vector<std::string> given = Characters(action.text);
+  const std::vector<std::string> given = Characters(text);
   const std::vector<std::string> held = Characters(after);
   // The field only drops characters: what it holds is what was there and what came, less some.
   std::vector<std::size_t> dropped;
@@ -114,17 +121,20 @@ std::string FieldActionNote(const DialogAction& action, const std::string& befor
     }
   }
   if (!subsequence || k != held.size() || dropped.empty()) {
-    return named + "the " + field->label + " changed the text given" + rule;
+    return std::string("the ") + field.label + " changed the text given" + rule;
   }
-  if (action.kind == ActionKind::kPaste && dropped.size() == given.size()) {
-    return named + "nothing was pasted: the " + Count(given.size(), "character") +
-           " do not fit into the " + field->label + rule;
+  // A paste that would not fit inserts nothing; one that fits but was refused whole says which
+  // characters the field does not take.
+  if (paste && dropped.size() == given.size() &&
+      before.size() + text.size() > static_cast<std::size_t>(field.maxBytes)) {
+    return "nothing was pasted: the " + Count(given.size(), "character") + " do not fit into the " +
+           field.label + rule;
   }
-  std::string note = named + "the " + field->label + " did not take " +
+  std::string note = std::string("the ") + field.label + " did not take " +
                      std::to_string(dropped.size()) + " of the " + Count(given.size(), "character");
   // A password's characters stay unsaid: where they stood tells the user which to check
   // without showing the password to whoever sees the terminal or a log of it.
-  if (field->password) {
+  if (field.password) {
     note += ", at position" + std::string(dropped.size() == 1 ? " " : "s ") + Positions(dropped);
   } else {
     for (std::size_t i = 0; i < dropped.size(); ++i) {
@@ -135,11 +145,14 @@ std::string FieldActionNote(const DialogAction& action, const std::string& befor
 }
 
 bool ApplyActions(PrintDialog& dialog, const std::vector<DialogAction>& actions,
-                  std::vector<std::string>* notes, std::string* error) {
+                  std::vector<std::string>* notes, std::string* error,
+                  std::vector<ChoiceChange>* changes) {
   const std::size_t alertsBefore = dialog.Alerts().size();
   for (const DialogAction& action : OrderActions(dialog, actions)) {
     bool done = false;
     std::string before;
+    const std::vector<ShownChoice> choicesBefore = ShownChoices(&dialog);
+    const std::size_t alertsAtAction = dialog.Alerts().size();
     switch (action.kind) {
       case ActionKind::kChoose:
         done = dialog.Choose({action.name, action.text}, error);
@@ -161,6 +174,28 @@ bool ApplyActions(PrintDialog& dialog, const std::vector<DialogAction>& actions,
     if (!done) {
       if (action.kind != ActionKind::kChoose) *error = "refused " + *error;
       return false;
+    }
+    // Every pane is brought up to date with the action, and what the dialog changed besides
+    // the action's own choice is told with why.
+    dialog.RefreshPanes();
+    const std::vector<ShownChoice> choicesAfter = ShownChoices(&dialog);
+    std::string chosen;
+    for (const ShownChoice& shown : choicesAfter) {
+      if (action.kind == ActionKind::kChoose && MatchName({shown.keyword}, action.name)) {
+        chosen = shown.keyword;
+      }
+    }
+    const std::vector<std::string> alerts = dialog.Alerts();
+    const std::vector<std::string> raised(
+        alerts.begin() + static_cast<std::ptrdiff_t>(std::min(alertsAtAction, alerts.size())),
+        alerts.end());
+    std::string cause = ChoiceInWords(choicesAfter, chosen);
+    if (action.kind == ActionKind::kUserType) cause = "the user type " + action.name;
+    if (changes) {
+      for (ChoiceChange& change :
+           ChoiceChanges(dialog, choicesBefore, choicesAfter, chosen, raised, cause)) {
+        changes->push_back(std::move(change));
+      }
     }
   }
   // The focus leaves the last field, whose text is then checked as when a user clicks away.

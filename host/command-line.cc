@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdlib>
 
+#include "host/help-table.h"
+#include "host/name-match.h"
 #include "host/queue-address.h"
 #include "host/security-fields.h"
 
@@ -44,6 +46,19 @@ bool SplitPair(const std::string& text, KeywordChoice* pair) {
   if (equals == std::string::npos || equals == 0 || equals + 1 == text.size()) return false;
   *pair = {text.substr(0, equals), text.substr(equals + 1)};
   return true;
+}
+
+// The commands, for a suggestion when a word is misspelt.
+const std::vector<std::string> kCommandWords = {"show",   "options", "print",
+                                                "submit", "serve",   "save-defaults"};
+
+// "; did you mean --choose?" for a misspelt option (the value part of --opt=value ignored),
+// empty when no option is near.
+std::string NearestOption(const std::string& arg) {
+  std::vector<std::string> names;
+  for (const OptionHelp& option : OptionHelpTable()) names.emplace_back(option.option);
+  const std::string nearest = NearestName(names, arg.substr(0, arg.find('=')));
+  return nearest.empty() ? std::string() : "; did you mean " + nearest + "?";
 }
 
 bool ParseCommandWord(const std::string& word, Command* command) {
@@ -227,11 +242,13 @@ bool ParseCommandLine(const std::vector<std::string>& args, DialogOptions* optio
       }
       parsed.server = text;
     } else if (arg.size() > 1 && arg[0] == '-') {
-      *error = "unknown option " + arg;
+      *error = "unknown option " + arg + NearestOption(arg);
       return false;
     } else if (!haveCommand) {
       if (!ParseCommandWord(arg, &parsed.command)) {
-        *error = "unknown command \"" + arg + "\"";
+        const std::string nearest = NearestName(kCommandWords, arg);
+        *error = "unknown command \"" + arg + "\"" +
+                 (nearest.empty() ? std::string() : "; did you mean " + nearest + "?");
         return false;
       }
       haveCommand = true;

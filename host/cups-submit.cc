@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "host/queue-address.h"
+#include "owners/cups-options.h"
 #include "owners/cups-owners.h"
 #include "owners/unique-fd.h"
 
@@ -21,11 +22,6 @@ namespace {
 
 using vq::cups::UniqueHttp;
 using vq::cups::UniqueIpp;
-
-struct OptionsFree {
-  int count = 0;
-  void operator()(cups_option_t* options) const { cupsFreeOptions(count, options); }
-};
 
 // The client library's message for the last request, with its IPP status name.
 std::string LastRequestError() {
@@ -95,11 +91,10 @@ int SubmitJob(const QueueJob& job, std::string* error) {
     ippAddString(create.get(), IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr,
                  job.title.c_str());
   }
-  cups_option_t* parsed = nullptr;
-  const int count = cupsParseOptions(job.options.c_str(), 0, &parsed);
-  const std::unique_ptr<cups_option_t, OptionsFree> options(parsed, OptionsFree{count});
-  for (int i = 0; i < count; ++i) {
-    ippAddString(create.get(), IPP_TAG_JOB, IPP_TAG_TEXT, parsed[i].name, nullptr, parsed[i].value);
+  const vq::cups::UniqueOptions options = vq::cups::UniqueOptions::Of(job.options);
+  for (int i = 0; i < options.count(); ++i) {
+    ippAddString(create.get(), IPP_TAG_JOB, IPP_TAG_TEXT, options[i].name, nullptr,
+                 options[i].value);
   }
   if (job.copies > 1)
     ippAddInteger(create.get(), IPP_TAG_JOB, IPP_TAG_INTEGER, "copies", job.copies);

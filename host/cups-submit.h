@@ -3,16 +3,19 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "host/command-line.h"
 
 namespace vq::host {
 
 struct QueueJob {
-  std::string server;   // HOST[:PORT] (or a local socket path); empty: the client's default
-  std::string queue;    // the queue's name
-  std::string title;    // the job's name
-  std::string options;  // the job options string, as the options command prints it
-  std::string jobFile;  // the document
-  int copies = 1;       // sent as the job's copies attribute when more than one
+  std::string server;  // HOST[:PORT] (or a local socket path); empty: the client's default
+  std::string queue;   // the queue's name
+  std::string title;   // the job's name
+  std::vector<KeywordChoice> options;  // the job options, as the options command prints them
+  std::string jobFile;                 // the document
+  int copies = 1;                      // sent as the job's copies attribute when more than one
 };
 
 // Submits the job and returns its id (greater than 0), or 0 with a message when the job file

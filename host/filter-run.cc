@@ -2,7 +2,6 @@
 // through a shell; the caller's descriptors become its standard input and output.
 #include "host/filter-run.h"
 
-#include <cups/cups.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <spawn.h>
@@ -14,6 +13,8 @@
 #include <cstring>
 #include <vector>
 
+#include "security-pane/security-fields.h"
+
 extern char** environ;
 
 namespace vq::host {
@@ -24,18 +25,16 @@ std::string ProcessUserName() {
   return std::to_string(getuid());
 }
 
-bool OptionsHoldCredentials(const std::string& options) {
-  static const char* const kCredentials[] = {"orvane.printers.T4410.secureKey",
-                                             "orvane.printers.T4410.userKey",
-                                             "orvane.printers.T4410.sectionKey", "job-password"};
-  cups_option_t* parsed = nullptr;
-  const int count = cupsParseOptions(options.c_str(), 0, &parsed);
-  bool found = false;
-  for (int i = 0; i < count && !found; ++i) {
-    for (const char* name : kCredentials) found = found || strcasecmp(parsed[i].name, name) == 0;
+bool OptionsHoldCredentials(const std::vector<KeywordChoice>& options) {
+  for (const KeywordChoice& option : options) {
+    for (const vq::security::CredentialOption& credential : vq::security::kCredentialOptions) {
+      if ((credential.kinds & vq::security::kCredentialPrivate) != 0 &&
+          strcasecmp(option.first.c_str(), credential.name) == 0) {
+        return true;
+      }
+    }
   }
-  cupsFreeOptions(count, parsed);
-  return found;
+  return false;
 }
 
 int RunFilter(const FilterProgramRun& job, std::string* error) {

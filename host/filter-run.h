@@ -4,6 +4,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "host/command-line.h"
 
 namespace vq::host {
 
@@ -21,10 +24,10 @@ struct FilterProgramRun {
 // number when a signal ended it), or -1 with a message when it could not be started.
 int RunFilter(const FilterProgramRun& run, std::string* error);
 
-// True when the job options string holds a setting that carries a key or password (its
-// envelope, or a job password): such options must not stand on a command line, which every
-// local user can read.
-bool OptionsHoldCredentials(const std::string& options);
+// True when the job options hold a private credential option in any letter case (a key's
+// envelope, a job password, a section or user name, an account): such options must not stand on a
+// command line, which every local user can read.
+bool OptionsHoldCredentials(const std::vector<KeywordChoice>& options);
 
 // The login name of the process's user, or its numeric user id when it has no name.
 std::string ProcessUserName();

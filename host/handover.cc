@@ -62,7 +62,8 @@ bool HandOver(const std::vector<std::string>& args, const DialogOptions& options
 }
 
 bool RunJob(const DialogOptions& /*options*/, const JobPaths& /*paths*/,
-            const std::string& /*jobOptions*/, std::string* /*outcome*/, std::string* error) {
+            const std::vector<KeywordChoice>& /*jobOptions*/, std::string* /*outcome*/,
+            std::string* error) {
   *error = "printing is vqdialog-cups's command";
   return false;
 }

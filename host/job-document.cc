@@ -87,8 +87,12 @@ JobDocument::~JobDocument() {
   }
 }
 
-bool JobDocument::Open(const std::string& path, std::string* error) {
-  path_ = path;
+namespace {
+
+// Opens the job and finds its type; false with a message naming the file and the reason when it
+// cannot be opened or read, is empty, or is of a type the printer does not take.
+bool OpenPrintable(const std::string& path, vq::UniqueFd* opened, DocumentType* found,
+                   std::string* error) {
   vq::UniqueFd file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (!file) {
     *error = "cannot open the job " + path + ": " + std::strerror(errno);
@@ -116,6 +120,24 @@ bool JobDocument::Open(const std::string& path, std::string* error) {
         "cannot print " + path + ": it is " + type.name + "; the printer takes PostScript or PDF";
     return false;
   }
+  *opened = std::move(file);
+  *found = type;
+  return true;
+}
+
+}  // namespace
+
+bool CheckJobDocument(const std::string& path, std::string* error) {
+  vq::UniqueFd file;
+  DocumentType type;
+  return OpenPrintable(path, &file, &type, error);
+}
+
+bool JobDocument::Open(const std::string& path, std::string* error) {
+  path_ = path;
+  vq::UniqueFd file;
+  DocumentType type;
+  if (!OpenPrintable(path, &file, &type, error)) return false;
   if (type.kind == DocumentKind::kPostScript) {
     fd_ = std::move(file);
     return true;

@@ -22,6 +22,10 @@ struct DocumentType {
 // The type of a document from its first bytes (up to 4 KiB are looked at).
 DocumentType DetectDocumentType(std::string_view head);
 
+// Opens the job at path and checks that the printer takes its type, as JobDocument::Open does,
+// without starting a conversion. False with the same message as Open.
+bool CheckJobDocument(const std::string& path, std::string* error);
+
 class JobDocument {
  public:
   JobDocument() = default;

@@ -1,8 +1,6 @@
 // The dialog's job: its name and its options string. Running it is run-job.cc's.
 #include "host/job-runner.h"
 
-#include "host/job-options.h"
-
 namespace vq::host {
 
 std::string JobTitle(const DialogOptions& options) {
@@ -11,11 +9,6 @@ std::string JobTitle(const DialogOptions& options) {
     return options.jobFile.substr(options.jobFile.find_last_of('/') + 1);
   }
   return "Untitled";
-}
-
-std::string JobOptionsText(PrintDialog& dialog, const std::string& title,
-                           std::vector<std::string>* dropped) {
-  return FormatJobOptions(dialog.JobOptions(title), dropped);
 }
 
 }  // namespace vq::host

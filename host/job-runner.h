@@ -13,10 +13,6 @@ namespace vq::host {
 
 // The job's name: --title, else the job file's name for a command with a job, else "Untitled".
 std::string JobTitle(const DialogOptions& options);
-// The job options string; names that cannot be option names are left out and listed in
-// dropped.
-std::string JobOptionsText(PrintDialog& dialog, const std::string& title,
-                           std::vector<std::string>* dropped);
 
 // What a job printed into a file (options.output) goes through: the PPD, and the filter
 // program of --filter (empty: the filter's core, in this process). A job for a queue goes to
@@ -26,10 +22,10 @@ struct JobPaths {
   std::string filter;
 };
 
-// Prints the job with its options string (JobOptionsText) into options.output when that is
-// set (PrintJobToFile), else submits it to options.queue. True with the outcome (the output file,
-// or the job id) or false with a message.
-bool RunJob(const DialogOptions& options, const JobPaths& paths, const std::string& jobOptions,
-            std::string* outcome, std::string* error);
+// Prints the job with its options (ReportedJobOptions) into options.output when that is set
+// (PrintJobToFile), else submits it to options.queue. True with the outcome (the output file, or
+// the job id) or false with a message.
+bool RunJob(const DialogOptions& options, const JobPaths& paths,
+            const std::vector<KeywordChoice>& jobOptions, std::string* outcome, std::string* error);
 
 }  // namespace vq::host

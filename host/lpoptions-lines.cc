@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "owners/cups-options.h"
 #include "owners/unique-fd.h"
 
 namespace vq::host {
@@ -32,10 +33,8 @@ std::vector<LpoptionsLine> ReadLpoptionsLines(const std::string& path) {
     if (slash != std::string::npos) line.instance = destination.substr(slash + 1);
     std::string rest;
     std::getline(words, rest);
-    cups_option_t* options = nullptr;
-    const int count = cupsParseOptions(rest.c_str(), 0, &options);
-    for (int i = 0; i < count; ++i) line.optionNames.emplace_back(options[i].name);
-    cupsFreeOptions(count, options);
+    const auto options = vq::cups::UniqueOptions::Parse(rest.c_str());
+    for (int i = 0; i < options.count(); ++i) line.optionNames.emplace_back(options[i].name);
     lines.push_back(line);
   }
   return lines;

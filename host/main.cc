@@ -63,7 +63,13 @@ int Run(const vq::host::DialogOptions& options) {
   // The command line is one request: what it did not do as given (a text a field cut, an
   // alert a pane raised) is said, and the commands that write or send something then stop.
   std::vector<std::string> notes;
-  if (!vq::host::ApplyActions(dialog, options.actions, &notes, &error)) return Fail(error);
+  std::vector<vq::host::ChoiceChange> changes;
+  if (!vq::host::ApplyActions(dialog, options.actions, &notes, &error, &changes)) {
+    return Fail(error);
+  }
+  // A choice the dialog changed by itself is told with why; when a later choice of the user's
+  // changed it, that choice stands and the commands go on.
+  for (const vq::host::ChoiceChange& change : changes) Fail(change.sentence);
   for (const std::string& note : notes) Fail(note);
   if (!notes.empty() &&
       (options.command == Command::kOptions || options.command == Command::kPrint ||
@@ -94,7 +100,7 @@ int Run(const vq::host::DialogOptions& options) {
     dialog.SyncAll();
     const std::vector<std::string> alerts = dialog.Alerts();
     const std::string text =
-        options.json ? FormatPanesJson(views, alerts) : FormatPanesText(views, alerts);
+        options.json ? FormatPanesJson(views, alerts, changes) : FormatPanesText(views, alerts);
     std::fputs(text.c_str(), stdout);
   }
   if (!options.saveSettings.empty() &&
@@ -110,8 +116,8 @@ int Run(const vq::host::DialogOptions& options) {
       std::printf("%s\n", vq::host::FormatJobOptions(jobOptions, nullptr).c_str());
     }
   } else if (options.command == Command::kPrint || options.command == Command::kSubmit) {
-    const std::string jobOptions =
-        vq::host::ReportedJobOptionsText(dialog, vq::host::JobTitle(options));
+    const std::vector<vq::host::KeywordChoice> jobOptions =
+        vq::host::ReportedJobOptions(dialog, vq::host::JobTitle(options));
     std::string outcome;
     if (!vq::host::RunJob(options, {ppd, filter}, jobOptions, &outcome, &error)) {
       return Fail(error);
@@ -147,7 +153,9 @@ int main(int argc, char** argv) {
   vq::host::DialogOptions options;
   std::string error;
   if (!vq::host::ParseCommandLine(args, &options, &error)) {
-    std::fprintf(stderr, "vqdialog: %s\n%s", error.c_str(), vq::host::UsageText());
+    // One line: what is wrong and where the usage is, not the whole usage under it.
+    std::fprintf(stderr, "vqdialog: %s (vqdialog --help lists the options and commands)\n",
+                 error.c_str());
     return 2;
   }
   if (options.command == vq::host::Command::kHelp) {

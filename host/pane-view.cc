@@ -190,6 +190,8 @@ std::string FormatPanesText(const std::vector<PaneView>& panes,
         const ChoiceView& choice = control.choices[k];
         out += std::string(k == control.current ? "    * " : "      ") + choice.keyword + " \"" +
                choice.name + "\"" + (choice.enabled ? "" : " (disabled)") + "\n";
+        // Why a choice is greyed out, on a line of its own under it.
+        if (!choice.enabled) out += "        why: " + choice.reason + "\n";
       }
     }
     out += "Summary:\n";
@@ -204,7 +206,8 @@ std::string FormatPanesText(const std::vector<PaneView>& panes,
 }
 
 std::string FormatPanesJson(const std::vector<PaneView>& panes,
-                            const std::vector<std::string>& alerts) {
+                            const std::vector<std::string>& alerts,
+                            const std::vector<ChoiceChange>& changed) {
   using Json = nlohmann::ordered_json;
   Json paneList = Json::array();
   for (const PaneView& pane : panes) {
@@ -255,6 +258,7 @@ std::string FormatPanesJson(const std::vector<PaneView>& panes,
   Json document;
   document["panes"] = std::move(paneList);
   document["alerts"] = alerts;
+  document["changed"] = ChangesJson(changed);
   return document.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/choice-blocker.h"
+#include "host/choice-changes.h"
 #include "host/print-dialog.h"
 
 namespace vq::host {
@@ -58,8 +59,10 @@ std::string FormatPanesText(const std::vector<PaneView>& panes,
                             const std::vector<std::string>& alerts = {});
 // The views as one JSON document: {"panes": [{title, kind, status, controls, summary}],
 // "alerts": [text, ...]}; a pop-up with no item chosen has "current": null; a disabled choice
-// has "reason" (text) and "blocked_by" ({keyword, choice, installed} or null).
+// has "reason" (text) and "blocked_by" ({keyword, choice, installed} or null); "changed" lists
+// the choices the dialog changed besides the user's own (ChangesJson).
 std::string FormatPanesJson(const std::vector<PaneView>& panes,
-                            const std::vector<std::string>& alerts = {});
+                            const std::vector<std::string>& alerts = {},
+                            const std::vector<ChoiceChange>& changed = {});
 
 }  // namespace vq::host

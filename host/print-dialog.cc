@@ -245,6 +245,15 @@ bool PrintDialog::ApplyStandardSettings(const DialogOptions& options, std::strin
                ChoiceSuggestion(inputSlot, *options.source);
       return false;
     }
+    // A tray the administrator's installed units lack is refused as a choice of it in a pane
+    // would be, with the unit that rules it out.
+    for (const PpdChoice& choice : ppd_.Choices(inputSlot)) {
+      if (manual || choice.keyword != slot) continue;
+      if (const auto blocker = InstalledBlockerOf(ppd_, choice.optionIndex)) {
+        *error = "InputSlot=" + slot + " is not available: " + blocker->reason;
+        return false;
+      }
+    }
     standard_.source = slot;
   }
 

@@ -83,6 +83,9 @@ class PrintDialog {
   // ones, the rest stay, and the shown pane refreshes. False with a message naming what the
   // PPD lacks; nothing changes then.
   bool ChangeStandardSettings(const DialogOptions& changes, std::string* error);
+  // Brings every pane's choices, greyed states and reasons up to date with the others', shown
+  // or not: the option panes are saved to the print settings and refreshed until none changes.
+  void RefreshPanes();
   // Presses Print; true when printing goes ahead.
   bool PressPrint();
 

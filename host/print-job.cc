@@ -1,37 +1,28 @@
-// One job of the dialog printed into a file through the filter's core (or an explicit filter
-// program), from the document to the committed output.
+// One job of the dialog printed into a file through the job pipeline (or, in the core's place, an
+// explicit filter program), from the document to the committed output.
 #include "host/print-job.h"
 
-#include <cups/cups.h>
+#include <cstdio>
+#include <memory>
 
 #include "files/private-file.h"
-#include "filter/filter-job.h"
+#include "filter/job-pipeline.h"
 #include "host/filter-run.h"
 #include "host/job-document.h"
+#include "host/job-options.h"
+#include "owners/cups-options.h"
 
 namespace vq::host {
 namespace {
 
-// The job options parsed as the filter receives them, freed on every way out.
-class ParsedOptions {
- public:
-  explicit ParsedOptions(const std::string& text)
-      : count_(cupsParseOptions(text.c_str(), 0, &options_)) {}
-  ParsedOptions(const ParsedOptions&) = delete;
-  ParsedOptions& operator=(const ParsedOptions&) = delete;
-  ~ParsedOptions() { cupsFreeOptions(count_, options_); }
-  int count() const { return count_; }
-  cups_option_t* options() const { return options_; }
-
- private:
-  cups_option_t* options_ = nullptr;
-  int count_ = 0;
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
-// The core on the document into out; false with the core's own words for a failure.
-bool RunCore(const PrintJob& job, int input, std::FILE* out, std::string* error) {
-  const ParsedOptions options(job.options);
-  vqfilter::FilterJob run;
+// What the pipeline is given for the job: its options as they are, parsed by nothing.
+vqfilter::PipelineJob PipelineJobOf(const PrintJob& job, const vq::cups::UniqueOptions& options,
+                                    int input) {
+  vqfilter::PipelineJob run;
   run.user = job.user.c_str();
   run.title = job.title.c_str();
   run.num_options = options.count();
@@ -39,7 +30,16 @@ bool RunCore(const PrintJob& job, int input, std::FILE* out, std::string* error)
   run.ppd_path = job.ppd.c_str();
   run.input_fd = input;
   run.input_name = job.jobFile.c_str();
-  const vqfilter::FilterOutcome outcome = vqfilter::RunFilterJob(run, out);
+  run.copies = job.copies;
+  run.collate = vqfilter::CollateChosen(options.count(), options.options());
+  return run;
+}
+
+// The pipeline on the document into out; false with the core's own words for a failure.
+bool RunCore(const PrintJob& job, int input, std::FILE* out, std::string* error) {
+  const vq::cups::UniqueOptions options = vq::cups::UniqueOptions::Of(job.options);
+  const vqfilter::FilterOutcome outcome =
+      vqfilter::RunJobPipeline(PipelineJobOf(job, options, input), out);
   switch (outcome.status) {
     case vqfilter::FilterStatus::kPrinted:
       return true;
@@ -59,15 +59,23 @@ bool RunCore(const PrintJob& job, int input, std::FILE* out, std::string* error)
 // The explicit filter program on the document into out.
 bool RunProgram(const PrintJob& job, int input, std::FILE* out, std::string* error) {
   // Its options stand in its arguments, as CUPS gives them to a filter, where every local user
-  // can read them: a job carrying a key or password is printed only through the core.
+  // can read them: a job carrying a key, password, name or account is printed only through the
+  // core.
   if (OptionsHoldCredentials(job.options)) {
     *error = "--filter " + job.filter +
-             " would show the job's keys and passwords to every local user in its arguments; "
-             "leave out --filter to print a job with Security settings";
+             " would show the job's names, keys and passwords to every local user in its "
+             "arguments; leave out --filter to print a job with Security settings";
     return false;
   }
   if (std::fflush(out) != 0) {
     *error = "cannot write " + job.output;
+    return false;
+  }
+  // The program stands where the core would: it reads the document with its setup code.
+  const vq::cups::UniqueOptions options = vq::cups::UniqueOptions::Of(job.options);
+  const std::unique_ptr<std::FILE, FileCloser> prepared(std::tmpfile());
+  if (!prepared || !vqfilter::PrepareDocument(PipelineJobOf(job, options, input), prepared.get())) {
+    *error = "the job " + job.jobFile + " was not printed: Unable to prepare the document.";
     return false;
   }
   FilterProgramRun run;
@@ -75,8 +83,8 @@ bool RunProgram(const PrintJob& job, int input, std::FILE* out, std::string* err
   run.ppd = job.ppd;
   run.user = job.user;
   run.title = job.title;
-  run.options = job.options;
-  run.input = input;
+  run.options = FormatJobOptions(job.options, nullptr);
+  run.input = fileno(prepared.get());
   run.output = fileno(out);
   const int status = RunFilter(run, error);
   if (status < 0) return false;

@@ -20,8 +20,4 @@ std::vector<KeywordChoice> ReportedJobOptions(const PrintDialog& dialog, const s
   return options;
 }
 
-std::string ReportedJobOptionsText(const PrintDialog& dialog, const std::string& title) {
-  return FormatJobOptions(ReportedJobOptions(dialog, title), nullptr);
-}
-
 }  // namespace vq::host

@@ -12,7 +12,5 @@ namespace vq::host {
 
 // The job options in order, without the settings that are not option names.
 std::vector<KeywordChoice> ReportedJobOptions(const PrintDialog& dialog, const std::string& title);
-// The same as one options string.
-std::string ReportedJobOptionsText(const PrintDialog& dialog, const std::string& title);
 
 }  // namespace vq::host

@@ -7,8 +7,9 @@
 
 namespace vq::host {
 
-bool RunJob(const DialogOptions& options, const JobPaths& paths, const std::string& jobOptions,
-            std::string* outcome, std::string* error) {
+bool RunJob(const DialogOptions& options, const JobPaths& paths,
+            const std::vector<KeywordChoice>& jobOptions, std::string* outcome,
+            std::string* error) {
   const std::string title = JobTitle(options);
   if (!options.output.empty()) {
     PrintJob job;
@@ -17,6 +18,7 @@ bool RunJob(const DialogOptions& options, const JobPaths& paths, const std::stri
     job.user = options.user ? *options.user : ProcessUserName();
     job.title = title;
     job.options = jobOptions;
+    job.copies = options.copies;
     job.jobFile = options.jobFile;
     job.output = options.output;
     if (!PrintJobToFile(job, error)) return false;

@@ -32,6 +32,7 @@
 #include "host/queue-address.h"
 #include "owners/cups-owners.h"
 #include "owners/unique-fd.h"
+#include "security-pane/security-fields.h"
 
 namespace vq::host {
 namespace {
@@ -43,10 +44,6 @@ constexpr char kDriverPrefix[] = "orvane.printers.T4410.";
 // defaults never hold half of them.
 constexpr const char* kSecurityKeywords[] = {"PrintModeT4410", "HoldLocT4410", "VQSecurePrintT4410",
                                              "VQAuthenticationT4410", "VQSectionManagementT4410"};
-// The settings that hold password envelopes.
-constexpr const char* kSecretOptions[] = {"orvane.printers.T4410.secureKey",
-                                          "orvane.printers.T4410.sectionKey",
-                                          "orvane.printers.T4410.userKey"};
 
 // The option keywords of the PPD with their default choices; empty when it cannot be read.
 std::map<std::string, std::string> PpdDefaults(const std::string& path) {
@@ -248,9 +245,10 @@ std::string HomeFolder() {
 // Changes the lpoptions file target (in folder) through a private copy: under the folder's lock,
 // the file (and the client configuration clientConf, when given) is copied into a private working
 // folder, changed there by a thread whose HOME names that folder, and put in place whole with
-// mode.
-bool SaveThroughCopy(DefaultsChange& change, const std::string& folder, mode_t mode,
-                     const std::string& clientConf, std::string* error) {
+// mode. shown is the folder's name in messages and the confirmation (folder may be the path of a
+// descriptor of it).
+bool SaveThroughCopy(DefaultsChange& change, const std::string& folder, const std::string& shown,
+                     mode_t mode, const std::string& clientConf, std::string* error) {
   const std::string target = folder + "/lpoptions";
   FolderLock lock;
   if (!lock.Lock(folder, error)) return false;
@@ -289,7 +287,12 @@ bool SaveThroughCopy(DefaultsChange& change, const std::string& folder, mode_t m
   }
   if (ok) ok = InstallFile(change.lpoptions, target, mode, error);
   fs::remove_all(work, ec);
-  if (ok) change.lpoptions = target;
+  if (ok) change.lpoptions = shown + "/lpoptions";
+  // A message names the folder as the user knows it.
+  for (std::size_t at = error->find(folder); at != std::string::npos && folder != shown;
+       at = error->find(folder, at + shown.size())) {
+    error->replace(at, folder.size(), shown);
+  }
   return ok;
 }
 
@@ -304,8 +307,25 @@ bool SaveUserDefaults(DefaultsChange& change, std::string* error) {
     *error = "cannot make " + folder + ": " + std::strerror(errno);
     return false;
   }
+  // The folder is opened without following a link, and used only when it is a folder of the
+  // saving user's own: a link in its place (or a folder of another user's, who could swap one in
+  // meanwhile) would have the save, run by root say, replace a file elsewhere. Everything after
+  // goes through the opened folder, whatever is put at its name meanwhile.
+  const vq::UniqueFd opened(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  struct stat status {};
+  if (!opened) {
+    *error = errno == ELOOP || errno == ENOTDIR
+                 ? folder + " is not a folder (a symbolic link, say); move it away and save again"
+                 : "cannot open " + folder + ": " + std::strerror(errno);
+    return false;
+  }
+  if (fstat(opened.get(), &status) != 0 || status.st_uid != geteuid()) {
+    *error = folder + " belongs to another user; save the defaults as that user";
+    return false;
+  }
+  const std::string through = "/proc/self/fd/" + std::to_string(opened.get());
   // Readable by its owner only: it holds names and password envelopes.
-  return SaveThroughCopy(change, folder, 0600, folder + "/client.conf", error);
+  return SaveThroughCopy(change, through, folder, 0600, through + "/client.conf", error);
 }
 
 // CUPS's configuration folder, as the client library finds it.
@@ -322,8 +342,10 @@ bool SaveSystemDefaults(DefaultsChange& change, std::string* error) {
     return false;
   }
   for (const KeywordChoice& option : change.options) {
-    for (const char* secret : kSecretOptions) {
-      if (strcasecmp(option.first.c_str(), secret) == 0 && !option.second.empty()) {
+    // The settings that hold password envelopes.
+    for (const vq::security::CredentialOption& secret : vq::security::kCredentialOptions) {
+      if ((secret.kinds & vq::security::kCredentialKey) != 0 &&
+          strcasecmp(option.first.c_str(), secret.name) == 0 && !option.second.empty()) {
         *error =
             "the system-wide defaults are readable by every user and cannot hold a "
             "password (" +
@@ -333,7 +355,7 @@ bool SaveSystemDefaults(DefaultsChange& change, std::string* error) {
     }
   }
   // Readable by everyone, as the system-wide defaults must be.
-  return SaveThroughCopy(change, ServerRoot(), 0644, "", error);
+  return SaveThroughCopy(change, ServerRoot(), ServerRoot(), 0644, "", error);
 }
 
 }  // namespace

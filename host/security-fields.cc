@@ -4,14 +4,7 @@
 namespace vq::host {
 namespace {
 
-constexpr SecurityField kFields[] = {
-    {"secureKey", 404, "Job Key", "VQSecurePrintT4410", "printable ASCII", 8, true},
-    {"userName", 409, "User Name", "VQAuthenticationT4410", "any character but the double quote",
-     64, false},
-    {"userKey", 411, "User Password", "VQAuthenticationT4410", "letters and digits", 64, true},
-    {"sectionName", 415, "Section Name", "VQSectionManagementT4410", "letters and digits", 8,
-     false},
-    {"sectionKey", 417, "Section Key", "VQSectionManagementT4410", "letters and digits", 8, true}};
+constexpr const auto& kFields = vq::security::kSecurityFields;
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/cf/cf-base.h"
+#include "security-pane/security-fields.h"
 
 namespace vq::host {
 
@@ -15,16 +16,9 @@ inline constexpr OSType kSecurityFieldSignature = 0x76717363;
 // The user-type radio group's control id; item 1 is the public user, item 2 the private user.
 inline constexpr SInt32 kUserTypeRadioID = 407;
 
-// What a field is and takes, as the pane's edit table has it.
-struct SecurityField {
-  const char* name;     // secureKey, userName, ...
-  SInt32 id;            // the control id
-  const char* label;    // "Job Key", ...
-  const char* feature;  // the PPD option that switches the field's feature on
-  const char* takes;    // the characters it takes, in words
-  int maxBytes;         // its limit in bytes
-  bool password;        // a password field: its text is never repeated in a message
-};
+// What a field is and takes, as the pane's edit table has it (from the table of the Security
+// fields, security-pane/security-fields.table).
+using SecurityField = vq::security::SecurityField;
 
 // The field named secureKey, userName, userKey, sectionName or sectionKey.
 const SecurityField* FindSecurityField(const std::string& name);

@@ -1,6 +1,8 @@
 // Taking a job's secrets out of its request and keeping them until the job ends.
 #include "printer-app/job-secrets.h"
 
+#include "security-pane/security-fields.h"
+
 namespace vqapp {
 
 namespace {
@@ -28,10 +30,11 @@ bool Take(ipp_t* request, const char* name, std::string& value) {
 
 JobSecrets TakeSecrets(ipp_t* request) {
   JobSecrets secrets;
-  secrets.has_password = Take(request, "job-password", secrets.password);
-  Take(request, "job-password-encryption", secrets.password_encryption);
-  secrets.has_account = Take(request, "job-account-id", secrets.account_id);
-  secrets.has_user = Take(request, "job-accounting-user-id", secrets.accounting_user_id);
+  using namespace vq::security;
+  secrets.has_password = Take(request, kOptionJobPassword, secrets.password);
+  Take(request, kOptionJobPasswordEncryption, secrets.password_encryption);
+  secrets.has_account = Take(request, kOptionJobAccountId, secrets.account_id);
+  secrets.has_user = Take(request, kOptionJobAccountingUserId, secrets.accounting_user_id);
   return secrets;
 }
 

@@ -9,7 +9,6 @@
 #include <string_view>
 
 #include "printer-app/ipp-names.h"
-#include "printer-app/ps-setup.h"
 
 namespace vqapp {
 
@@ -431,12 +430,11 @@ bool PpdMapping::MarkAndCheck(PpdOptions& options, int copies, std::string& erro
   return true;
 }
 
-bool PpdMapping::PrepareJob(const IppChoices& choices, PpdOptions& out, std::string& error,
-                            std::string* setup) const {
+bool PpdMapping::PrepareJob(const IppChoices& choices, PpdOptions& out,
+                            std::string& error) const {
   if (!ToPpdOptions(choices, out, error)) return false;
   const std::lock_guard<std::mutex> lock(ppd_mutex_);
   if (!MarkAndCheck(out, choices.copies, error)) return false;
-  if (setup != nullptr) *setup = SetupCode(ppd_.get(), choices.copies, choices.collate);
   return true;
 }
 

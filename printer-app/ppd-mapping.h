@@ -97,10 +97,9 @@ class PpdMapping {
   // The PPD options that a job's choices stand for (out), checked against what the printer
   // offers and, on the PPD marked once with its defaults, the units and the options, against the
   // PPD's constraints: false with the reason in error (a value the printer does not offer, or a
-  // message naming both options of the first conflict). With setup, also the feature code of the
-  // marked options and the copy count (output), as the job's PostScript setup.
-  bool PrepareJob(const IppChoices& choices, PpdOptions& out, std::string& error,
-                  std::string* setup = nullptr) const;
+  // message naming both options of the first conflict). The job pipeline writes the feature
+  // code of these options.
+  bool PrepareJob(const IppChoices& choices, PpdOptions& out, std::string& error) const;
 
  private:
   PpdMapping() = default;

@@ -4,27 +4,19 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cstdio>
-#include <memory>
-
-#include "filter/filter-job.h"
-#include "filter/queue-defaults.h"
+#include "filter/job-pipeline.h"
+#include "owners/cups-options.h"
 #include "owners/unique-fd.h"
 #include "printer-app/app-context.h"
 #include "printer-app/device-sink.h"
 #include "printer-app/ipp-choices.h"
 #include "printer-app/job-queue.h"
 #include "printer-app/ppd-mapping.h"
-#include "printer-app/ps-setup.h"
+#include "security-pane/security-fields.h"
 
 namespace vqapp {
 
 namespace {
-
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using UniqueFile = std::unique_ptr<std::FILE, FileCloser>;
 
 // The job's secrets: those taken from its request, else (a job submitted on the local socket,
 // which PAPPL does not authenticate through the app) those PAPPL kept in its attributes.
@@ -37,16 +29,15 @@ JobSecrets SecretsOf(AppContext& context, pappl_job_t* job) {
     if (const char* text = ippGetString(attr, 0, nullptr)) value = text;
     return true;
   };
-  secrets.has_account = get("job-account-id", secrets.account_id);
-  secrets.has_user = get("job-accounting-user-id", secrets.accounting_user_id);
+  secrets.has_account = get(vq::security::kOptionJobAccountId, secrets.account_id);
+  secrets.has_user = get(vq::security::kOptionJobAccountingUserId, secrets.accounting_user_id);
   return secrets;
 }
 
 }  // namespace
 
 bool JobFilterOptions(AppContext& context, pappl_job_t* job, const pappl_pr_options_t& options,
-                      std::vector<std::pair<std::string, std::string>>& out, std::string& error,
-                      std::string* setup) {
+                      std::vector<std::pair<std::string, std::string>>& out, std::string& error) {
   const JobSecrets secrets = SecretsOf(context, job);
   if (!secrets.refusal.empty()) {
     error = secrets.refusal;
@@ -57,15 +48,19 @@ bool JobFilterOptions(AppContext& context, pappl_job_t* job, const pappl_pr_opti
     error = "the printer's PPD cannot be read";
     return false;
   }
-  if (!mapping->PrepareJob(ChoicesFromPrintOptions(options, job), out, error, setup)) return false;
+  if (!mapping->PrepareJob(ChoicesFromPrintOptions(options, job), out, error)) return false;
   if (secrets.has_password) {
-    out.emplace_back("job-password", secrets.password);
+    out.emplace_back(vq::security::kOptionJobPassword, secrets.password);
     if (!secrets.password_encryption.empty()) {
-      out.emplace_back("job-password-encryption", secrets.password_encryption);
+      out.emplace_back(vq::security::kOptionJobPasswordEncryption, secrets.password_encryption);
     }
   }
-  if (secrets.has_account) out.emplace_back("job-account-id", secrets.account_id);
-  if (secrets.has_user) out.emplace_back("job-accounting-user-id", secrets.accounting_user_id);
+  if (secrets.has_account) {
+    out.emplace_back(vq::security::kOptionJobAccountId, secrets.account_id);
+  }
+  if (secrets.has_user) {
+    out.emplace_back(vq::security::kOptionJobAccountingUserId, secrets.accounting_user_id);
+  }
   return true;
 }
 
@@ -76,46 +71,35 @@ bool PrintPostScript(pappl_job_t* job, pappl_pr_options_t* options, pappl_device
   AppContext* context = ContextOf(papplJobGetPrinter(job));
   std::vector<std::pair<std::string, std::string>> pairs;
   std::string error;
-  std::string setup;
-  if (context == nullptr || !JobFilterOptions(*context, job, *options, pairs, error, &setup)) {
+  if (context == nullptr || !JobFilterOptions(*context, job, *options, pairs, error)) {
     papplJobSetMessage(job, "%s", error.c_str());
     papplLogJob(job, PAPPL_LOGLEVEL_ERROR, "Job refused: %s", error.c_str());
     return false;
   }
-  vqfilter::HeaderOptions job_options;
-  for (const auto& [name, value] : pairs) job_options.Add(name.c_str(), value.c_str());
-  const int num_options = job_options.count();
-  cups_option_t* cups_options = job_options.options();
-
-  // The document with its setup, in a file of its own that is gone once closed.
-  UniqueFile prepared(std::tmpfile());
-  const int in_copy = dup(input_fd);
-  UniqueFile in(in_copy >= 0 ? fdopen(in_copy, "r") : nullptr);
-  // page-ranges, which pstops applies under CUPS: PAPPL gives the first and last page asked for.
-  const bool ranged = papplJobGetAttribute(job, "page-ranges") != nullptr;
-  const int first_page = ranged ? static_cast<int>(options->first_page) : 0;
-  const int last_page = ranged ? static_cast<int>(options->last_page) : 0;
-  if (!prepared || !in || !WriteWithSetup(in.get(), prepared.get(), setup, first_page, last_page)) {
-    papplJobSetMessage(job, "Unable to prepare the document.");
-    return false;
-  }
-  std::rewind(prepared.get());
+  const vq::cups::UniqueOptions job_options = vq::cups::UniqueOptions::Of(pairs);
+  const IppChoices choices = ChoicesFromPrintOptions(*options, job);
 
   DeviceSink sink(device);
   if (sink.stream() == nullptr) {
     papplJobSetMessage(job, "Unable to reach the printer's device.");
     return false;
   }
-  vqfilter::FilterJob filter_job;
-  filter_job.user = papplJobGetUsername(job);
-  filter_job.title = papplJobGetName(job);
-  filter_job.num_options = num_options;
-  filter_job.options = cups_options;
+  // page-ranges, which pstops applies under CUPS: PAPPL gives the first and last page asked for.
+  const bool ranged = papplJobGetAttribute(job, "page-ranges") != nullptr;
+  vqfilter::PipelineJob pipeline_job;
+  pipeline_job.user = papplJobGetUsername(job);
+  pipeline_job.title = papplJobGetName(job);
+  pipeline_job.num_options = job_options.count();
+  pipeline_job.options = job_options.options();
   const std::string ppd_path = context->model.path();
-  filter_job.ppd_path = ppd_path.c_str();
-  filter_job.input_fd = fileno(prepared.get());
-  filter_job.input_name = papplJobGetFilename(job);
-  const vqfilter::FilterOutcome outcome = vqfilter::RunFilterJob(filter_job, sink.stream());
+  pipeline_job.ppd_path = ppd_path.c_str();
+  pipeline_job.input_fd = input_fd;
+  pipeline_job.input_name = papplJobGetFilename(job);
+  pipeline_job.copies = choices.copies;
+  pipeline_job.collate = choices.collate;
+  pipeline_job.first_page = ranged ? static_cast<int>(options->first_page) : 0;
+  pipeline_job.last_page = ranged ? static_cast<int>(options->last_page) : 0;
+  const vqfilter::FilterOutcome outcome = vqfilter::RunJobPipeline(pipeline_job, sink.stream());
   const bool written = sink.Finish();
   // A cancel asked while the stream was written ends the job now, the stream whole.
   JobGoesOn(job);

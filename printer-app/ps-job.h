@@ -14,11 +14,9 @@ struct AppContext;
 
 // The job options the filter's core is given for job (output, name=value pairs), or false with
 // the reason in error: the PPD options of its IPP choices, checked against what the printer
-// offers and the PPD's constraints, and its standard security attributes. With setup, also the
-// setup code for the job's PostScript (output).
+// offers and the PPD's constraints, and its standard security attributes.
 bool JobFilterOptions(AppContext& context, pappl_job_t* job, const pappl_pr_options_t& options,
-                      std::vector<std::pair<std::string, std::string>>& out, std::string& error,
-                      std::string* setup = nullptr);
+                      std::vector<std::pair<std::string, std::string>>& out, std::string& error);
 
 // Prints the PostScript read from input_fd to device. false when the job was refused or failed
 // (the job's message says why).

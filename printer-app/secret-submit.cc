@@ -20,8 +20,10 @@
 #include <vector>
 
 #include "filter/credential-names.h"
+#include "owners/cups-options.h"
 #include "owners/cups-owners.h"
 #include "printer-app/server-socket.h"
+#include "security-pane/security-fields.h"
 
 namespace vqapp {
 
@@ -30,9 +32,6 @@ namespace {
 using vq::cups::UniqueHttp;
 using vq::cups::UniqueIpp;
 
-// The options that are the job's secrets; job-password-encryption goes with job-password.
-constexpr std::array<std::string_view, 3> kSecretOptions = {"job-password", "job-account-id",
-                                                            "job-accounting-user-id"};
 // Options PAPPL 1.3.1's own submit never sends (it leaves finishings out of every request): a
 // job with them is sent by the app as well.
 constexpr std::array<std::string_view, 1> kOptionsPapplDrops = {"finishings"};
@@ -50,10 +49,8 @@ struct CommandLine {
 };
 
 void AddParsedOptions(const char* text, std::map<std::string, std::string>& out) {
-  cups_option_t* parsed = nullptr;
-  const int count = cupsParseOptions(text, 0, &parsed);
-  for (int i = 0; i < count; ++i) out[parsed[i].name] = parsed[i].value;
-  cupsFreeOptions(count, parsed);
+  const auto parsed = vq::cups::UniqueOptions::Parse(text);
+  for (int i = 0; i < parsed.count(); ++i) out[parsed[i].name] = parsed[i].value;
 }
 
 // Nothing when the command line is not one this module sends (PAPPL then reports its faults).
@@ -91,9 +88,12 @@ std::optional<CommandLine> Parse(int argc, char* argv[]) {
   return line;
 }
 
+// The options that are the job's secrets (the private standard attributes of the table of
+// credential options); job-password-encryption goes with job-password.
 bool HasSecrets(const CommandLine& line) {
-  for (std::string_view name : kSecretOptions) {
-    if (line.options.count(std::string(name)) > 0) return true;
+  for (const vq::security::CredentialOption& option : vq::security::kCredentialOptions) {
+    const unsigned secret = vq::security::kCredentialPrivate | vq::security::kCredentialStandard;
+    if ((option.kinds & secret) == secret && line.options.count(option.name) > 0) return true;
   }
   for (std::string_view name : kOptionsPapplDrops) {
     if (line.options.count(std::string(name)) > 0) return true;
@@ -156,9 +156,12 @@ std::string PrinterUri(const char* base_name, std::string& name) {
 // given the types the printer advertises (keywords, media-col) as PAPPL's own submit gives them.
 void AddJobOptions(ipp_t* request, ipp_t* supported, std::map<std::string, std::string> options) {
   for (const char* name : {"printer-name", "printer-uri", "server-hostname", "job-id", "driver",
-                           "device-uri", "job-name", "document-format", "job-password",
-                           "job-password-encryption", "job-account-id", "job-accounting-user-id"}) {
+                           "device-uri", "job-name", "document-format"}) {
     options.erase(name);
+  }
+  // The standard credential attributes go as AddSecrets sends them.
+  for (const vq::security::CredentialOption& option : vq::security::kCredentialOptions) {
+    if ((option.kinds & vq::security::kCredentialStandard) != 0) options.erase(option.name);
   }
   if (const auto copies = options.find("num-copies"); copies != options.end()) {
     options.emplace("copies", copies->second);
@@ -206,13 +209,8 @@ void AddJobOptions(ipp_t* request, ipp_t* supported, std::map<std::string, std::
     options.erase("media-type");
   }
 
-  cups_option_t* encoded = nullptr;
-  int count = 0;
-  for (const auto& [name, value] : options) {
-    count = cupsAddOption(name.c_str(), value.c_str(), count, &encoded);
-  }
-  cupsEncodeOptions2(request, count, encoded, IPP_TAG_JOB);
-  cupsFreeOptions(count, encoded);
+  const auto encoded = vq::cups::UniqueOptions::Of(options);
+  cupsEncodeOptions2(request, encoded.count(), encoded.options(), IPP_TAG_JOB);
 
   // libcups sends what it does not know as names; the printer's keyword attributes take keywords.
   std::vector<std::pair<std::string, std::vector<std::string>>> keywords;
@@ -241,14 +239,15 @@ void AddJobOptions(ipp_t* request, ipp_t* supported, std::map<std::string, std::
 // The secrets as libcups encodes them for lp: the PIN in the operation group, account and user
 // as job attributes. The app's intake takes them from wherever they are.
 void AddSecrets(ipp_t* request, const std::map<std::string, std::string>& options) {
-  if (const auto pin = options.find("job-password"); pin != options.end()) {
-    ippAddOctetString(request, IPP_TAG_OPERATION, "job-password", pin->second.data(),
+  using namespace vq::security;
+  if (const auto pin = options.find(kOptionJobPassword); pin != options.end()) {
+    ippAddOctetString(request, IPP_TAG_OPERATION, kOptionJobPassword, pin->second.data(),
                       static_cast<int>(pin->second.size()));
-    const auto encryption = options.find("job-password-encryption");
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "job-password-encryption", nullptr,
+    const auto encryption = options.find(kOptionJobPasswordEncryption);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, kOptionJobPasswordEncryption, nullptr,
                  encryption == options.end() ? "none" : encryption->second.c_str());
   }
-  for (const char* name : {"job-account-id", "job-accounting-user-id"}) {
+  for (const char* name : {kOptionJobAccountId, kOptionJobAccountingUserId}) {
     if (const auto it = options.find(name); it != options.end()) {
       ippAddString(request, IPP_TAG_JOB, IPP_TAG_NAME, name, nullptr, it->second.c_str());
     }

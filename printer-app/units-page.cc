@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "owners/cups-options.h"
 #include "printer-app/app-context.h"
 
 namespace vqapp {
@@ -16,21 +17,11 @@ namespace vqapp {
 namespace {
 
 // The form's fields, freed with it.
-class Form {
- public:
-  explicit Form(pappl_client_t* client) : count_(papplClientGetForm(client, &fields_)) {}
-  ~Form() { cupsFreeOptions(count_, fields_); }
-  Form(const Form&) = delete;
-  Form& operator=(const Form&) = delete;
+using Form = vq::cups::UniqueOptions;
 
-  const char* Get(const char* name) const { return cupsGetOption(name, count_, fields_); }
-  int count() const { return count_; }
-  cups_option_t* fields() const { return fields_; }
-
- private:
-  cups_option_t* fields_ = nullptr;
-  int count_ = 0;
-};
+Form FormOf(pappl_client_t* client) {
+  return Form::Filled([&](cups_option_t** fields) { return papplClientGetForm(client, fields); });
+}
 
 void Escaped(pappl_client_t* client, const std::string& text) {
   papplClientHTMLEscape(client, text.c_str(), text.size());
@@ -154,12 +145,12 @@ void UnitsForm(pappl_client_t* client, const AppContext& context, const std::str
 // Sets the units a valid form from an administrator asks for; what the page says about it.
 std::string ApplyForm(pappl_client_t* client, const AppContext& context, const Form& form,
                       const std::string& name) {
-  if (!papplClientIsValidForm(client, form.count(), form.fields())) {
+  if (!papplClientIsValidForm(client, form.count(), form.options())) {
     return "Invalid form submission.";
   }
   std::vector<std::pair<std::string, std::string>> changes;
   for (int i = 0; i < form.count(); ++i) {
-    changes.emplace_back(form.fields()[i].name, form.fields()[i].value);
+    changes.emplace_back(form[i].name, form[i].value);
   }
   std::string error;
   if (!context.ChangeUnits(name, changes, error)) return "Not saved: " + error + ".";
@@ -172,7 +163,7 @@ bool UnitsPage(pappl_client_t* client, void* data) {
   if (!papplClientHTMLAuthorize(client)) return true;
   pappl_system_t* system = papplClientGetSystem(client);
   const bool post = papplClientGetMethod(client) == HTTP_STATE_POST;
-  const Form form(client);
+  const Form form = FormOf(client);
   const char* requested = form.Get("printer");
   const std::vector<std::string> names = PrinterNames(system);
   std::optional<std::string> name;

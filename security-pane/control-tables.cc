@@ -1,6 +1,8 @@
 // The Security pane's control table and edit-field table, and the functions that read them.
 #include "security-pane/security-record.h"
 
+#include "security-pane/security-fields.h"
+
 using Record = _MyCustomContextBlock;
 
 const MySecurityCtrlRow myCtrlTable[20] = {
@@ -9,30 +11,40 @@ const MySecurityCtrlRow myCtrlTable[20] = {
     {kSecurePrintID, &Record::securePrintCheck, kSecurityCtrlCheckBox, "VQSecurePrintT4410", 2},
     {kSecurePrintGroupID, &Record::securePrintGroup, kSecurityCtrlGroup, nullptr, -1},
     {kJobKeyLabelID, &Record::jobKeyLabel, kSecurityCtrlLabel, nullptr, -1},
-    {kJobKeyID, &Record::jobKeyField, kSecurityCtrlEditText, "orvane.printers.T4410.secureKey", -1},
+    {kJobKeyID, &Record::jobKeyField, kSecurityCtrlEditText, vq::security::kOptionSecureKey, -1},
     {kAuthenticationID, &Record::authCheck, kSecurityCtrlCheckBox, "VQAuthenticationT4410", 3},
     {kAuthGroupID, &Record::authGroup, kSecurityCtrlGroup, nullptr, -1},
-    {kUserTypeID, &Record::userTypeRadio, kSecurityCtrlRadio, "orvane.printers.T4410.userType", -1},
+    {kUserTypeID, &Record::userTypeRadio, kSecurityCtrlRadio, vq::security::kOptionUserType, -1},
     {kUserNameLabelID, &Record::userNameLabel, kSecurityCtrlLabel, nullptr, -1},
-    {kUserNameID, &Record::userNameField, kSecurityCtrlEditText, "orvane.printers.T4410.userName",
-     -1},
+    {kUserNameID, &Record::userNameField, kSecurityCtrlEditText, vq::security::kOptionUserName, -1},
     {kUserKeyLabelID, &Record::userKeyLabel, kSecurityCtrlLabel, nullptr, -1},
-    {kUserKeyID, &Record::userKeyField, kSecurityCtrlEditText, "orvane.printers.T4410.userKey", -1},
+    {kUserKeyID, &Record::userKeyField, kSecurityCtrlEditText, vq::security::kOptionUserKey, -1},
     {kSectionID, &Record::sectionCheck, kSecurityCtrlCheckBox, "VQSectionManagementT4410", 4},
     {kSectionGroupID, &Record::sectionGroup, kSecurityCtrlGroup, nullptr, -1},
     {kSectionNameLabelID, &Record::sectionNameLabel, kSecurityCtrlLabel, nullptr, -1},
     {kSectionNameID, &Record::sectionNameField, kSecurityCtrlEditText,
-     "orvane.printers.T4410.sectionName", -1},
+     vq::security::kOptionSectionName, -1},
     {kSectionKeyLabelID, &Record::sectionKeyLabel, kSecurityCtrlLabel, nullptr, -1},
     {kSectionKeyID, &Record::sectionKeyField, kSecurityCtrlEditText,
-     "orvane.printers.T4410.sectionKey", -1},
+     vq::security::kOptionSectionKey, -1},
     {-1, nullptr, 0, nullptr, -1}};
 
-const MySecurityEditRow myEditInfTable[6] = {{kJobKeyID, EditTypeAscii, 8, 1, 1},
-                                             {kUserNameID, EditTypeWideChar, 64, 0, 1},
-                                             {kUserKeyID, EditTypeAlphaNumeric, 64, 1, 0},
-                                             {kSectionNameID, EditTypeAlphaNumeric, 8, 0, 0},
-                                             {kSectionKeyID, EditTypeAlphaNumeric, 8, 1, 0},
+namespace {
+
+// A field's row: its limit and whether it is a password from the table of the Security fields.
+constexpr MySecurityEditRow EditRowOf(const char* name, SInt32 type, UInt8 required) {
+  const vq::security::SecurityField& field =
+      vq::security::kSecurityFields[vq::security::FieldIndex(name)];
+  return {field.id, type, field.maxBytes, static_cast<UInt8>(field.password ? 1 : 0), required};
+}
+
+}  // namespace
+
+const MySecurityEditRow myEditInfTable[6] = {EditRowOf("secureKey", EditTypeAscii, 1),
+                                             EditRowOf("userName", EditTypeWideChar, 1),
+                                             EditRowOf("userKey", EditTypeAlphaNumeric, 0),
+                                             EditRowOf("sectionName", EditTypeAlphaNumeric, 0),
+                                             EditRowOf("sectionKey", EditTypeAlphaNumeric, 0),
                                              {-1, 0, 0, 0, 0}};
 
 namespace {

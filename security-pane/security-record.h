@@ -7,6 +7,7 @@
 #include "pane-framework/context.h"
 #include "platform/cf/cf-base.h"
 #include "platform/toolkit/toolkit-types.h"
+#include "security-pane/security-fields.h"
 
 // Controls and state of one Security pane. Created zero-filled; controls are borrowed from the
 // dialog window.
@@ -62,26 +63,27 @@ enum : SInt32 {
 // Items of the user-type radio group.
 enum : SInt16 { kUserTypePublic = 1, kUserTypePrivate = 2 };
 
-// Control ids (signature kPaneSignature, 'vqsc').
+// Control ids (signature kPaneSignature, 'vqsc'); the edit fields' from the table of the Security
+// fields (security-pane/security-fields.table).
 enum : SInt32 {
   kPrintModeID = 400,
   kSecurePrintID = 401,
   kSecurePrintGroupID = 402,
   kJobKeyLabelID = 403,
-  kJobKeyID = 404,
+  kJobKeyID = vq::security::FieldId("secureKey"),
   kAuthenticationID = 405,
   kAuthGroupID = 406,
   kUserTypeID = 407,
   kUserNameLabelID = 408,
-  kUserNameID = 409,
+  kUserNameID = vq::security::FieldId("userName"),
   kUserKeyLabelID = 410,
-  kUserKeyID = 411,
+  kUserKeyID = vq::security::FieldId("userKey"),
   kSectionID = 412,
   kSectionGroupID = 413,
   kSectionNameLabelID = 414,
-  kSectionNameID = 415,
+  kSectionNameID = vq::security::FieldId("sectionName"),
   kSectionKeyLabelID = 416,
-  kSectionKeyID = 417,
+  kSectionKeyID = vq::security::FieldId("sectionKey"),
   kHoldLocationID = 418
 };
 

@@ -29,6 +29,9 @@ void BM_ChoiceRoundTrip(benchmark::State& state) {
   std::string address;
   vq::host::web::ServeOptions serve;
   serve.pageDir = VQ_BENCH_PAGE;
+  // The server stops as soon as the page cancels: a run measures the actions, not the time the
+  // ended dialog stays served for a reload.
+  serve.lingerSeconds = 0;
   serve.finish = [](int, std::string* outcome) {
     *outcome = "not printed";
     return false;

@@ -110,43 +110,7 @@ void DescribeControls(PrintDialog* dialog, ControlRef container, const Json& par
   }
 }
 
-// Collects the choice texts of the PPD-bound controls inside container.
-void CollectChoices(PrintDialog* dialog, ControlRef container, Json* out) {
-  for (ControlRef control : SubControls(container)) {
-    const ShownKind kind = KindOf(control);
-    if (kind == ShownKind::kGroup) CollectChoices(dialog, control, out);
-    if (kind != ShownKind::kPopup && kind != ShownKind::kCheckBox) continue;
-    const auto main = static_cast<SInt16>(GetControlReference(control) & 0xFFFF);
-    const std::vector<PpdChoice> choices = dialog->ppd().Choices(main);
-    const SInt16 value = GetControlValue(control);
-    const long position = kind == ShownKind::kPopup ? value - 1 : value;
-    (*out)[dialog->ppd().MainKeyword(main)] =
-        position >= 0 && position < static_cast<long>(choices.size())
-            ? choices[static_cast<std::size_t>(position)].displayName
-            : std::string();
-  }
-}
-
 }  // namespace
-
-Json ChoiceTexts(PrintDialog* dialog) {
-  Json texts = Json::object();
-  for (const auto& pane : dialog->panes()) {
-    if (pane->initStatus == 0 && pane->userPane) CollectChoices(dialog, pane->userPane, &texts);
-  }
-  return texts;
-}
-
-Json ChangedChoices(const Json& before, const Json& after, const std::string& chosen) {
-  Json changed = Json::array();
-  for (const auto& [keyword, text] : after.items()) {
-    if (keyword == chosen) continue;
-    auto was = before.find(keyword);
-    if (was != before.end() && *was != text)
-      changed.push_back({{"keyword", keyword}, {"text", text}});
-  }
-  return changed;
-}
 
 std::string PageID(ControlRef control) {
   const ControlID id = IDOf(control);

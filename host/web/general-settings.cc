@@ -4,6 +4,8 @@
 
 #include <array>
 
+#include "host/blocker-json.h"
+#include "host/choice-blocker.h"
 #include "platform/printing/duplex-choices.h"
 
 namespace vq::host::web {
@@ -36,10 +38,18 @@ Json GeneralSettings(const PrintDialog& dialog, const PageSettings& page) {
   const std::vector<PpdChoice> papers = ppd.Choices(ppd.MainIndex("PageSize"));
   if (!papers.empty()) general["paper"] = {{"value", standard.paper}, {"items", Items(papers)}};
 
-  Json sources = Items(ppd.Choices(ppd.MainIndex("InputSlot")));
-  sources.insert(sources.begin(), Json{{"value", ""}, {"text", "Automatic"}});
+  // A tray the administrator did not install is greyed out with the reason the panes give for
+  // it (a cover's source, for one), and what rules it out.
+  const std::vector<PpdChoice> slots = ppd.Choices(ppd.MainIndex("InputSlot"));
+  Json sources = Items(slots);
+  for (std::size_t i = 0; i < slots.size(); ++i) {
+    const std::optional<ChoiceBlocker> blocker = InstalledBlockerOf(ppd, slots[i].optionIndex);
+    sources[i]["enabled"] = !blocker;
+    if (blocker) AddDisabledMembers(blocker, &sources[i]);
+  }
+  sources.insert(sources.begin(), Json{{"value", ""}, {"text", "Automatic"}, {"enabled", true}});
   if (ppd.MainIndex("ManualFeed") != 0) {
-    sources.push_back({{"value", "ManualFeed"}, {"text", "Manual Feed"}});
+    sources.push_back({{"value", "ManualFeed"}, {"text", "Manual Feed"}, {"enabled", true}});
   }
   general["source"] = {{"value", standard.source}, {"items", std::move(sources)}};
 
@@ -69,6 +79,27 @@ Json GeneralSettings(const PrintDialog& dialog, const PageSettings& page) {
   return general;
 }
 
+std::string GeneralSettingInWords(const PrintDialog& dialog, const PageSettings& page,
+                                  const Json& action) {
+  static const std::pair<const char*, const char*> kTitles[] = {{"paper", "Paper Size"},
+                                                                {"source", "Paper Source"},
+                                                                {"duplex", "Two-Sided"},
+                                                                {"collate", "Collate Copies"}};
+  const std::string name = action.value("setting", "");
+  const Json general = GeneralSettings(dialog, page);
+  for (const auto& [setting, title] : kTitles) {
+    if (name != setting || !general.contains(name)) continue;
+    const Json& current = general[name];
+    if (name == "collate")
+      return std::string(title) + (current["value"].get<bool>() ? " On" : " Off");
+    for (const Json& item : current["items"]) {
+      if (item["value"] == current["value"])
+        return std::string(title) + " " + item["text"].get<std::string>();
+    }
+  }
+  return std::string();
+}
+
 ActionResult ChangeGeneralSetting(PrintDialog* dialog, const Json& action, PageSettings* page) {
   auto setting = action.find("setting");
   auto value = action.find("value");
@@ -90,6 +121,14 @@ ActionResult ChangeGeneralSetting(PrintDialog* dialog, const Json& action, PageS
   if (name == "paper") {
     changes.paper = text;
   } else if (name == "source") {
+    // A tray greyed out on the page is refused with its reason, as a pane refuses a choice.
+    const Json general = GeneralSettings(*dialog, *page);
+    for (const Json& item : general["source"]["items"]) {
+      if (item["value"] == text && !item.value("enabled", true)) {
+        return Refused("Paper Source " + item["text"].get<std::string>() +
+                       " is not available: " + item.value("reason", std::string()));
+      }
+    }
     changes.source = text;
   } else if (name == "collate") {
     if (text != "on" && text != "off") return Refused("collate is on or off", 400);

@@ -12,6 +12,11 @@ namespace vq::host::web {
 // "copies": {"value"}}; a setting the PPD lacks is left out, copies unless page offers them.
 Json GeneralSettings(const PrintDialog& dialog, const PageSettings& page);
 
+// The general setting the action named as it now stands, in the page's words ("Two-Sided Long
+// Edge"); empty for copies or an unknown setting.
+std::string GeneralSettingInWords(const PrintDialog& dialog, const PageSettings& page,
+                                  const Json& action);
+
 // Applies {"action": "setting", "setting": NAME, "value": VALUE}: paper a PageSize keyword,
 // source "" (automatic), an InputSlot keyword or "ManualFeed", duplex "none", "long" or
 // "short", collate "on" or "off", copies a number from 1 to 9999.

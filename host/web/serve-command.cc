@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "host/handover.h"
+#include "host/job-document.h"
 #include "host/reported-options.h"
 #include "host/serve-command.h"
 #include "host/settings-file.h"
@@ -18,10 +19,22 @@ bool HandOver(const std::vector<std::string>& /*args*/, const DialogOptions& /*o
 
 int Serve(PrintDialog& dialog, const DialogOptions& options, const JobPaths& paths,
           const DefaultPaths& defaults) {
+  // A job printed into a file must be one the printer takes: refused now, as print refuses it,
+  // rather than after the user made every choice on the page.
+  std::string refused;
+  if (!options.output.empty() && !CheckJobDocument(options.jobFile, &refused)) {
+    std::fprintf(stderr, "vqdialog: %s\n", refused.c_str());
+    return 1;
+  }
   web::ServeOptions serve;
   serve.port = options.port;
   serve.pageDir = defaults.web;
   serve.offerCopies = options.output.empty();
+  serve.document = JobTitle(options);
+  serve.destination = options.output.empty()
+                          ? "the queue " + options.queue +
+                                (options.server ? " on " + *options.server : std::string())
+                          : "the file " + options.output;
   std::string opened;
   serve.listening = [&](const std::string& address) {
     std::printf("%s\n", address.c_str());
@@ -38,7 +51,7 @@ int Serve(PrintDialog& dialog, const DialogOptions& options, const JobPaths& pat
       *outcome = error;
       return false;
     }
-    const std::string jobOptions = ReportedJobOptionsText(dialog, JobTitle(options));
+    const std::vector<KeywordChoice> jobOptions = ReportedJobOptions(dialog, JobTitle(options));
     std::string done;
     DialogOptions job = options;
     job.copies = copies;

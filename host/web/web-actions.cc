@@ -2,15 +2,18 @@
 // settings, focusing a field, keys, pastes, Print and Cancel.
 #include "host/web/web-actions.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <map>
 #include <utility>
 
+#include "host/command-actions.h"
 #include "host/control-walk.h"
 #include "host/security-fields.h"
 #include "host/web/general-settings.h"
 #include "platform/toolkit/toolkit.h"
 #include "platform/toolkit/user-system.h"
+#include "platform/toolkit/user-typing.h"
 
 namespace vq::host::web {
 namespace {
@@ -89,6 +92,41 @@ std::pair<std::string, std::pair<SInt16, SInt16>> FieldLook(ControlRef field) {
   ControlEditTextSelectionRec selection{0, 0};
   GetControlData(field, 0, kControlEditTextSelectionTag, sizeof selection, &selection, nullptr);
   return {ControlText(field), {selection.selStart, selection.selEnd}};
+}
+
+// What an insertion put into a field that held before and now holds after: after less the
+// longest common start and end of the two (whole characters).
+std::string InsertedPart(const std::string& before, const std::string& after) {
+  auto continuation = [](const std::string& text, std::size_t at) {
+    return at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80;
+  };
+  std::size_t start = 0;
+  while (start < before.size() && start < after.size() && before[start] == after[start]) ++start;
+  while (start > 0 && (continuation(before, start) || continuation(after, start))) --start;
+  std::size_t end = 0;  // bytes in common at the end, within what follows the common start
+  while (end < before.size() - start && end < after.size() - start &&
+         before[before.size() - 1 - end] == after[after.size() - 1 - end]) {
+    ++end;
+  }
+  while (end > 0 && continuation(after, after.size() - end)) --end;
+  return after.substr(start, after.size() - start - end);
+}
+
+// The note under a field for text it did not take whole, with the field's rule: which
+// characters (never a password's), or how many and where.
+std::string DroppedNote(const std::string& name, bool paste, const std::string& given,
+                        const std::string& held) {
+  const SecurityField* field = FindSecurityField(name);
+  if (!field) return "the field did not take all of the text";
+  if (!paste) {
+    const std::string rule = " (it takes " + std::string(field->takes) + ", at most " +
+                             std::to_string(field->maxBytes) + " bytes)";
+    return std::string("The ") + field->label + " did not take " +
+           (field->password ? std::string("the key typed") : "\"" + given + "\"") + rule + ".";
+  }
+  std::string note = DroppedTextNote(*field, true, std::string(), given, held);
+  if (!note.empty()) note[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(note[0])));
+  return note + ".";
 }
 
 std::string Why(OSStatus status) {
@@ -180,6 +218,7 @@ ActionResult ApplyAction(PrintDialog* dialog, const Json& action, PageSettings* 
     if (status != noErr) return Refused(Why(status));
     vq::toolkit::ClearBeeps();
     const auto before = FieldLook(field);
+    const std::string textBefore = vq::toolkit::FieldText(field);
     bool typed = kind == "paste";  // text that should have changed the field
     if (kind == "key") {
       if (const UInt8 named = NamedKey(key)) {
@@ -196,6 +235,12 @@ ActionResult ApplyAction(PrintDialog* dialog, const Json& action, PageSettings* 
       if (status == noErr) status = vq::toolkit::PressKey(dialog->window(), 'v', cmdKey);
     }
     if (status != noErr) return Refused(Why(status));
+    // Text the field did not take whole is told under the field, with what it takes.
+    if (typed) {
+      const std::string given = kind == "paste" ? text : key;
+      const std::string held = InsertedPart(textBefore, vq::toolkit::FieldText(field));
+      if (held != given) return Refused(DroppedNote(name, kind == "paste", given, held));
+    }
     // The field's key filter or length check beeps at what it refuses; the page shows why.
     if (!vq::toolkit::Beeps().empty() || (typed && FieldLook(field) == before)) {
       return Refused(kind == "paste" ? "the field did not take all of the text"

@@ -13,6 +13,7 @@
 #include <sstream>
 #include <thread>
 
+#include "host/choice-changes.h"
 #include "host/web/dialog-state.h"
 #include "host/web/general-settings.h"
 #include "host/web/guarded-server.h"
@@ -20,6 +21,7 @@
 #include "host/web/web-actions.h"
 #include "host/web/web-token.h"
 #include "platform/toolkit/user-alerts.h"
+#include "security-pane/security-fields.h"
 
 namespace vq::host::web {
 namespace {
@@ -51,7 +53,7 @@ bool Serve(PrintDialog* dialog, const ServeOptions& options, bool* printed, std:
     return false;
   }
   std::string page = ReadPageFile(options.pageDir, "index.html");
-  const std::string script = ReadPageFile(options.pageDir, "app.js");
+  std::string script = ReadPageFile(options.pageDir, "app.js");
   const std::string style = ReadPageFile(options.pageDir, "style.css");
   if (page.empty() || script.empty() || style.empty()) {
     *error = "the page's files are missing from " + options.pageDir;
@@ -73,6 +75,15 @@ bool Serve(PrintDialog* dialog, const ServeOptions& options, bool* printed, std:
     return false;
   }
   const RequestGuard guard(token, port);
+  // The script's hints of the Security fields come from their table.
+  Json hints = Json::object();
+  for (const vq::security::SecurityField& field : vq::security::kSecurityFields) {
+    hints[field.name] = field.hint;
+  }
+  const std::string hintsMarker = "/*SECURITY_FIELD_HINTS*/ {}";
+  if (const std::size_t at = script.find(hintsMarker); at != std::string::npos) {
+    script.replace(at, hintsMarker.size(), hints.dump());
+  }
   // The page names the token in the addresses of its script and style sheet.
   for (std::size_t at = page.find("{{TOKEN}}"); at != std::string::npos;
        at = page.find("{{TOKEN}}", at)) {
@@ -125,7 +136,8 @@ bool Serve(PrintDialog* dialog, const ServeOptions& options, bool* printed, std:
     state["general"] = GeneralSettings(*dialog, pageSettings);
     state["refusal"] = result.refusal.empty() ? Json(nullptr) : Json(result.refusal);
     state["alerts"] = dialog->Alerts();
-    state["changed"] = state["alerts"].empty() ? Json::array() : changed;
+    state["changed"] = changed;
+    state["job"] = {{"document", options.document}, {"destination", options.destination}};
     changed = Json::array();
     vq::toolkit::ClearAlertLog();
     state["done"] = done;
@@ -147,7 +159,7 @@ bool Serve(PrintDialog* dialog, const ServeOptions& options, bool* printed, std:
       SendJson(response, 400, Json{{"error", "the request is not JSON"}});
       return;
     }
-    const Json before = ChoiceTexts(dialog);
+    const std::vector<ShownChoice> before = ShownChoices(dialog);
     ActionResult result = ApplyAction(dialog, action, &pageSettings);
     if (result.status == 400) {
       SendJson(response, 400, Json{{"error", result.refusal}});
@@ -156,7 +168,7 @@ bool Serve(PrintDialog* dialog, const ServeOptions& options, bool* printed, std:
     if (result.print) {
       dialog->LeaveFields();
       if (!dialog->PressPrint()) {
-        result.refusal = "a pane stopped printing";
+        result.refusal = "Nothing was printed: see the message, then press Print again.";
       } else {
         dialog->SyncAll();
         outcomeOk = options.finish(pageSettings.copies, &outcome);
@@ -168,9 +180,16 @@ bool Serve(PrintDialog* dialog, const ServeOptions& options, bool* printed, std:
       done = true;
     }
     if (!done) {
-      const std::string chosen =
-          action.value("action", "") == "choose" ? action.value("keyword", "") : "";
-      changed = ChangedChoices(before, ChoiceTexts(dialog), chosen);
+      // Every pane is brought up to date, shown or not; then each choice the dialog changed by
+      // itself is told with why (the user's own choice is not: the page shows it).
+      // (Keys, pastes and the focus in a Security field change no pane's choices.)
+      const std::string kind = action.value("action", "");
+      if (kind != "key" && kind != "paste" && kind != "focus") dialog->RefreshPanes();
+      const std::string chosen = kind == "choose" ? action.value("keyword", "") : "";
+      const std::vector<ShownChoice> after = ShownChoices(dialog);
+      std::string cause = ChoiceInWords(after, chosen);
+      if (kind == "setting") cause = GeneralSettingInWords(*dialog, pageSettings, action);
+      changed = ChangesJson(ChoiceChanges(*dialog, before, after, chosen, dialog->Alerts(), cause));
     }
     answer(response, result);
     if (done && !stopper.joinable()) {

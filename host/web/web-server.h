@@ -17,6 +17,10 @@ struct ServeOptions {
   int port = 0;              // 0: a free port
   std::string pageDir;       // the folder of index.html, app.js and style.css
   bool offerCopies = false;  // the page sets copies: the job goes to a queue
+  // What the page names at its top: the document (its name) and where it goes, in words
+  // ("the file /tmp/job.prn", "the queue T4410").
+  std::string document;
+  std::string destination;
   // How long the page stays served after Print or Cancel, so that a reload shows how the
   // dialog ended rather than an unreachable page.
   int lingerSeconds = 15;

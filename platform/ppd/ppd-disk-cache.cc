@@ -2,12 +2,19 @@
 // the format and the PPD version it was made from, then the model parts' bytes. A file is read
 // only when it is a regular file of this user's in a folder of this user's, and used only when
 // its header matches in full; whatever is wrong with it makes a miss, and the next compile
-// replaces it.
+// replaces it. The cache keeps the entries of the PPDs used last (kMaxEntries): a dialog on a
+// queue reads the queue's PPD from a folder of its own each run, so the entries of PPDs that are
+// gone would otherwise pile up.
 #include "platform/ppd/ppd-disk-cache.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 #include <cerrno>
 #include <climits>
@@ -28,6 +35,9 @@ constexpr uint32_t kMagic = 0x43505156;
 constexpr uint32_t kFormatVersion = 1;
 // Larger files are never read (a compiled PPD is a few hundred kilobytes at most).
 constexpr off_t kMaxFileSize = 64 << 20;
+// The entries kept; a write beyond them removes those used longest ago. A read that hits
+// refreshes its entry's time, so the PPDs in use stay.
+constexpr std::size_t kMaxEntries = 32;
 
 std::string AbsoluteEnv(const char* name) {
   const char* value = std::getenv(name);
@@ -98,6 +108,33 @@ std::optional<std::string> ReadOwnFile(const std::string& path) {
   return content;
 }
 
+// Removes the entries of the folder beyond the kMaxEntries used last (by modification time, which
+// a hit refreshes). Only this user's regular files named as entries are looked at.
+void KeepRecentEntries(const std::string& folder) {
+  DIR* dir = opendir(folder.c_str());
+  if (dir == nullptr) return;
+  std::vector<std::pair<int64_t, std::string>> entries;
+  while (const dirent* entry = readdir(dir)) {
+    const std::string name = entry->d_name;
+    struct stat status {};
+    if (name.rfind("ppd-", 0) != 0 || name.size() < 10 ||
+        name.compare(name.size() - 6, 6, ".cache") != 0 ||
+        fstatat(dirfd(dir), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(status.st_mode) || status.st_uid != geteuid()) {
+      continue;
+    }
+    entries.emplace_back(
+        static_cast<int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec, name);
+  }
+  if (entries.size() > kMaxEntries) {
+    std::sort(entries.begin(), entries.end(), std::greater<>());
+    for (std::size_t i = kMaxEntries; i < entries.size(); ++i) {
+      unlinkat(dirfd(dir), entries[i].second.c_str(), 0);
+    }
+  }
+  closedir(dir);
+}
+
 }  // namespace
 
 std::string DiskCacheFolder() {
@@ -128,9 +165,12 @@ bool DiskKeyOf(const std::string& path, DiskKey* key) {
 std::optional<std::string> ReadCompiledPPD(const DiskKey& key) {
   const std::string folder = DiskCacheFolder();
   if (!OwnFolder(folder)) return std::nullopt;
-  std::optional<std::string> content = ReadOwnFile(EntryPath(folder, key));
+  const std::string entry = EntryPath(folder, key);
+  std::optional<std::string> content = ReadOwnFile(entry);
   const std::string header = Header(key);
   if (!content || content->compare(0, header.size(), header) != 0) return std::nullopt;
+  // Used now: the entry stays among those kept.
+  utimensat(AT_FDCWD, entry.c_str(), nullptr, AT_SYMLINK_NOFOLLOW);
   return content->substr(header.size());
 }
 
@@ -145,6 +185,7 @@ void WriteCompiledPPD(const DiskKey& key, std::string_view bytes) {
   content.append(bytes);
   std::string ignored;
   vq::files::WritePrivateFile(EntryPath(folder, key), content, &ignored);
+  KeepRecentEntries(folder);
 }
 
 }  // namespace vq::ppd

@@ -338,4 +338,43 @@ TEST_F(FilterProgram, RefusedEncryptionIsNotRepeated) {
   EXPECT_NE(run.err.find("job-password-encryption is not none"), std::string::npos) << run.err;
 }
 
+// A job held with secure print on and no job key the printer could hold it behind is stopped
+// with one line that says why (never the value), rather than held for anyone at the panel; with
+// a usable key, or with secure print off, it prints.
+TEST_F(FilterProgram, SecurePrintWithoutAUsableKeyStopsTheJob) {
+  const std::string held = "PrintModeT4410=Hold VQSecurePrintT4410=True ";
+  const std::string key = " orvane.printers.T4410.secureKey=";
+  struct Case {
+    std::string options;
+    const char* why;  // empty: printed
+  };
+  const std::vector<Case> cases = {
+      {held, "is missing"},
+      {held + key + "''", "is empty"},
+      {held + key + "4G10", "is not hex text"},
+      {held + key + "abcd", "is not hex text"},
+      {held + key + "ABC", "is not hex text"},
+      {held + key + std::string(258, 'A'), "is longer than 128 bytes"},
+      {held + key + std::string(256, 'A'), ""},
+      {"PrintModeT4410=Hold VQSecurePrintT4410=False", ""},
+      {"PrintModeT4410=HoldPrint VQSecurePrintT4410=True", ""},
+  };
+  for (const Case& c : cases) {
+    const ProgramRun run = FilterJob("%!PS\nshowpage\n", c.options);
+    if (*c.why == '\0') {
+      EXPECT_EQ(run.exit_status, 0) << c.options << run.err;
+      EXPECT_NE(run.out.find("@PJL SET HOLD = "), std::string::npos) << c.options;
+      continue;
+    }
+    EXPECT_EQ(run.exit_status, 1) << c.options;
+    EXPECT_EQ(run.out, "") << c.options;
+    EXPECT_EQ(run.err, std::string("ERROR: secure print is on but the job key "
+                                   "(orvane.printers.T4410.secureKey) ") +
+                           c.why +
+                           "; the job is not printed, so that nobody can release it at the "
+                           "printer\n")
+        << c.options;
+  }
+}
+
 }  // namespace

@@ -372,12 +372,17 @@ std::string FeatureCode(const std::map<std::string, std::string>& options) {
 }
 
 TEST_F(PrinterAppTest, SameBytesAsVQFilterForTheSameJob) {
+  // A document that says it has two pages: one of a single page is printed one-sided whatever
+  // the job's sides, as pstops prints it.
+  std::string two_pages = kDocument;
+  two_pages.replace(two_pages.find("%%Pages: 1"), 10, "%%Pages: 2");
   const auto run = PrintJob("samebytes", "",
                             " ATTR keyword sides two-sided-long-edge\n"
                             " ATTR keyword print-mode-t4410 hold-print\n"
                             " ATTR keyword hold-loc-t4410 controller\n"
                             " ATTR keyword text-screen 2-line\n"
-                            " ATTR keyword color-config none");
+                            " ATTR keyword color-config none",
+                            two_pages);
   ASSERT_EQ(run.exit_status, 0) << run.out;
   const auto stream = server_->WaitForJob("samebytes", 30);
   ASSERT_TRUE(stream) << server_->Log();
@@ -387,7 +392,7 @@ TEST_F(PrinterAppTest, SameBytesAsVQFilterForTheSameJob) {
                                                       {"HoldLocT4410", "Controller"},
                                                       {"TextScreen", "2Line"},
                                                       {"ColorConfig", "None"}};
-  std::string document = kDocument;
+  std::string document = two_pages;
   const std::string setup_line = "%%BeginSetup\n";
   document.insert(document.find(setup_line) + setup_line.size(), FeatureCode(options));
   const fs::path input = WriteFile("samebytes-expected.ps", document);
@@ -400,6 +405,57 @@ TEST_F(PrinterAppTest, SameBytesAsVQFilterForTheSameJob) {
       run_options);
   ASSERT_EQ(filter.exit_status, 0) << filter.err;
   EXPECT_EQ(*stream, filter.out);
+}
+
+// The Printer Application and vqdialog print go through one job pipeline: the same choices, made
+// as IPP attributes and as the dialog's clicks, give the same bytes.
+TEST_F(PrinterAppTest, SameBytesAsVqdialogPrintForTheSameChoices) {
+  const std::string document =
+      "%!PS-Adobe-3.0\n%%Pages: 2\n%%EndComments\n%%BeginProlog\n%%EndProlog\n%%Page: 1 1\n"
+      "(first) show showpage\n%%Page: 2 2\n(second) show showpage\n%%EOF\n";
+  struct Case {
+    std::string job;
+    std::string attributes;           // the IPP client's
+    std::vector<std::string> dialog;  // the same choices in vqdialog
+  };
+  const std::vector<Case> cases = {
+      {"pipeline-a3-long",
+       " ATTR keyword sides two-sided-long-edge\n ATTR keyword media iso_a3_297x420mm",
+       {"--duplex", "long", "--paper", "A3"}},
+      {"pipeline-held-screens",
+       " ATTR keyword print-mode-t4410 hold-print\n ATTR keyword hold-loc-t4410 controller\n"
+       " ATTR keyword text-screen 2-line\n ATTR keyword color-config none",
+       {"--choose", "PrintModeT4410=HoldPrint", "--choose", "HoldLocT4410=Controller", "--choose",
+        "TextScreen=2Line", "--choose", "ColorConfig=None"}},
+      {"pipeline-letter-short",
+       " ATTR keyword sides two-sided-short-edge\n ATTR keyword media na_letter_8.5x11in",
+       {"--duplex", "short", "--paper", "Letter"}},
+  };
+  const fs::path input = WriteFile("pipeline.ps", document);
+  for (const Case& c : cases) {
+    ASSERT_EQ(PrintJob(c.job, "", c.attributes, document).exit_status, 0) << c.job;
+    const auto stream = server_->WaitForJob(c.job, 30);
+    ASSERT_TRUE(stream) << server_->Log();
+
+    const fs::path out = server_->dir() / (c.job + ".prn");
+    // The dialog collates by default; an IPP job leaves the PPD's Collate as it is (False).
+    std::vector<std::string> argv = {VQ_TEST_VQDIALOG, "--collate", "off"};
+    argv.insert(argv.end(), c.dialog.begin(), c.dialog.end());
+    for (const std::string& arg :
+         {std::string("--title"), c.job, std::string("print"), input.string(), std::string("-o"),
+          out.string(), std::string("--user"), CurrentUser()}) {
+      argv.push_back(arg);
+    }
+    testsupport::RunOptions run_options;
+    run_options.environment = {{"HOME", (server_->dir() / "dialog-home").string()},
+                               {"XDG_CACHE_HOME", (server_->dir() / "dialog-cache").string()}};
+    const auto dialog = testsupport::RunProgram(argv, run_options);
+    ASSERT_EQ(dialog.exit_status, 0) << c.job << "\n" << dialog.err;
+    std::ifstream in(out, std::ios::binary);
+    std::stringstream printed;
+    printed << in.rdbuf();
+    EXPECT_EQ(*stream, printed.str()) << c.job;
+  }
 }
 
 TEST_F(PrinterAppTest, PageRangesAndCopiesAreDoneAsPstopsWould) {

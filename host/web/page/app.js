@@ -14,14 +14,9 @@ const openSummaries = new Set();
 let lastField = null;      // the field of the last key action, for its refusal
 let returnFocus = null;    // where the focus goes back to when the last alert closes
 
-// What each Security field takes, told before the user runs into it.
-const fieldLimits = {
-  secureKey: 'Up to 8 characters: letters, digits and symbols (no accented letters).',
-  userName: 'Up to 64 characters (fewer in some scripts); any text but the double quote ".',
-  userKey: 'Up to 64 characters: letters and digits.',
-  sectionName: 'Up to 8 characters: letters and digits.',
-  sectionKey: 'Up to 8 characters: letters and digits.',
-};
+// What each Security field takes, told before the user runs into it: the server fills this in
+// from the table of the Security fields.
+const fieldLimits = /*SECURITY_FIELD_HINTS*/ {};
 
 // Controls that look like the general settings but send nothing to the printer.
 const printerOnlyNotes = {
@@ -237,7 +232,8 @@ function makeField(entry, labelId) {
                                    id: entry.domId, 'data-field': entry.json.field,
                                    autocomplete: 'off', spellcheck: 'false', autocapitalize: 'off',
                                    'aria-labelledby': labelId,
-                                   'aria-describedby': entry.domId + '-limit ' + entry.domId + '-note' });
+                                   'aria-describedby': entry.domId + '-limit ' + entry.domId +
+                                                       '-error ' + entry.domId + '-note' });
   wireField(input, entry.json.field);
   const box = element('div', { class: 'field' });
   box.append(input, element('small', { id: entry.domId + '-limit', class: 'limit' }, limit),
@@ -305,7 +301,8 @@ function buildContainer(entries, parent, paneIndex) {
     if (json.kind === 'label') {
       // A label names the control that follows it on its row or right below it.
       const next = ordered[i + 1];
-      if (next && ['popup', 'field', 'radio'].includes(next.json.kind) && !next.json.title &&
+      if (next && ['popup', 'field', 'radio'].includes(next.json.kind) &&
+          (next.json.kind === 'field' || !next.json.title) &&
           next.json.bounds[0] - json.bounds[2] < 12) {
         const labelNode = element('label', { id: entry.domId, for: next.domId, class: 'label' },
                                   json.title);
@@ -327,7 +324,7 @@ function buildContainer(entries, parent, paneIndex) {
       labelId = entry.domId + '-label';
       labelNode = element(json.kind === 'radio' ? 'span' : 'label',
                           { id: labelId, class: 'label', for: json.kind === 'radio' ? null : entry.domId },
-                          json.title || json.keyword || '');
+                          (json.kind === 'field' ? '' : json.title) || json.keyword || json.field || '');
     }
     if (json.kind === 'popup') {
       entry.node = makePopup(entry, labelId);
@@ -418,7 +415,10 @@ function updateEntry(entry, group) {
         option.disabled = !item.enabled;
         const why = item.enabled ? '' : (item.reason || genericReason);
         if (option.title !== why) option.title = why;
-        if (!item.enabled) blocked.set(why, [...(blocked.get(why) || []), item.text]);
+        // The chosen item is what the pop-up shows, not an unavailable choice.
+        if (!item.enabled && index !== json.value - 1) {
+          blocked.set(why, [...(blocked.get(why) || []), item.text]);
+        }
       });
       node.selectedIndex = json.value - 1;  // value 0: no item chosen
       const reasons = [...blocked].map(([why, items]) => items.join(', ') + ': ' + why + '.');
@@ -562,18 +562,35 @@ function buildGeneral(general) {
         }
       });
     } else {
-      control = element('select', { id, 'data-setting': name });
-      for (const item of setting.items) control.append(element('option', { value: item.value }, item.text));
+      control = element('select', { id, 'data-setting': name, 'aria-describedby': id + '-note' });
+      for (const item of setting.items) {
+        const why = item.enabled === false ? (item.reason || genericReason) : '';
+        control.append(element('option', { value: item.value, disabled: item.enabled === false,
+                                           title: why || null }, item.text));
+      }
       control.addEventListener('change', () => {
         send({ action: 'setting', setting: name, value: control.value });
       });
     }
-    rows.append(row(label, control));
+    const note = name === 'copies' ? null : element('small', { id: id + '-note', class: 'note' });
+    if (note) {
+      const reasons = new Map();  // reason -> the choices it rules out
+      for (const item of setting.items || []) {
+        if (item.enabled !== false) continue;
+        const why = item.reason || genericReason;
+        reasons.set(why, [...(reasons.get(why) || []), item.text]);
+      }
+      // In the words the panes use for their pop-ups' unavailable choices.
+      const texts = [...reasons].map(([why, items]) => items.join(', ') + ': ' + why + '.');
+      note.textContent = texts.length ? 'Unavailable choices. ' + texts.join(' ') : '';
+    }
+    rows.append(row(label, control, note));
   }
 }
 
 function drawGeneral() {
   const general = state.general || {};
+  // Items with their greyed states and reasons: a change to any rebuilds the settings.
   const shape = JSON.stringify(Object.fromEntries(
     Object.entries(general).map(([name, setting]) => [name, setting.items || null])));
   const rows = document.getElementById('general-rows');
@@ -631,6 +648,10 @@ function drawFocus() {
 function changedText(changed) {
   const parts = [];
   for (const change of changed || []) {
+    if (change.label && change.text) {
+      parts.push(change.label + ' is now ' + change.text);
+      continue;
+    }
     const control = document.querySelector('[data-keyword="' + CSS.escape(change.keyword) + '"]');
     let name = change.keyword;
     if (control) {
@@ -638,7 +659,7 @@ function changedText(changed) {
       const label = labelled ? document.getElementById(labelled) : control.closest('label');
       if (label) name = plain(label.textContent);
     }
-    parts.push(name + ' is now ' + change.text);
+    parts.push(change.text ? name + ' is now ' + change.text : name + ' has no choice now');
   }
   return parts.length ? 'This also changed: ' + parts.join('; ') + '.' : '';
 }
@@ -708,8 +729,34 @@ function drawEnd(outcome) {
   close.focus();
 }
 
+// What the job is and where it goes, at the top of the page.
+function drawJob(job) {
+  if (!job) return;
+  const title = job.document ? 'Print \u201c' + job.document + '\u201d' : 'Print';
+  const heading = document.getElementById('dialog-title');
+  if (heading.textContent !== title) heading.textContent = title;
+  const to = job.destination ? 'To ' + job.destination : '';
+  const destination = document.getElementById('destination');
+  if (destination.textContent !== to) destination.textContent = to;
+  document.title = title;
+}
+
+// The choices the dialog changed by itself with the last action, and why, in a polite live
+// region by the buttons (an alert says them itself). A later choice or setting clears them.
+function drawChanges(answer, action) {
+  const region = document.getElementById('changes');
+  const changed = answer.changed || [];
+  const alerted = answer.alerts && answer.alerts.length;
+  if (changed.length && !alerted) {
+    region.textContent = changed.map((change) => change.message).join(' ');
+  } else if (changed.length || (action && ['choose', 'setting', 'radio'].includes(action.action))) {
+    region.textContent = '';  // older changes no longer stand alone
+  }
+}
+
 function apply(answer, action) {
   state = answer;
+  drawJob(answer.job);
   drawGeneral();
   drawTabs();
   drawPanes();
@@ -720,18 +767,26 @@ function apply(answer, action) {
     const input = document.querySelector('input[data-field="' + CSS.escape(action.field) + '"]');
     const error = input && document.getElementById(input.id + '-error');
     if (error) {
-      error.textContent = answer.refusal
-        ? 'Not taken. ' + (fieldLimits[action.field] || '') : '';
+      // The server names what was not taken (never a password's characters) and the rule.
+      error.textContent = answer.refusal || '';
     }
     showRefusal('');
   } else {
     showRefusal(answer.refusal);
   }
+  drawChanges(answer, action);
   drawAlerts(answer.alerts, answer.changed);
   if (answer.done) drawEnd(answer.outcome);
 }
 
 // ---- the dialog's buttons and keys -----------------------------------------------------------
+
+// The footer with Print and Cancel sticks to the window's bottom: the browser keeps what it
+// scrolls into view (a focused control, a found text) above it.
+const footer = document.querySelector('#dialog > footer');
+new ResizeObserver(() => {
+  document.documentElement.style.scrollPaddingBottom = (footer.offsetHeight + 8) + 'px';
+}).observe(footer);
 
 document.getElementById('print').addEventListener('click', () => send({ action: 'print' }));
 document.getElementById('cancel').addEventListener('click', () => send({ action: 'cancel' }));

@@ -7,6 +7,7 @@
 // regular file is refused, and the system-wide defaults take no password.
 #include <cups/cups.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -222,6 +223,35 @@ TEST_F(SaveDefaultsTest, ADefaultsFileThatIsNoRegularFileIsRefused) {
             std::string::npos)
       << saved.out;
   EXPECT_TRUE(fs::is_fifo(Lpoptions()));
+}
+
+// A ~/.cups that is a link, or a folder of another user's, is refused before anything is
+// written: the save (run by root for a user, say) must not replace a file elsewhere.
+TEST_F(SaveDefaultsTest, AFolderThatIsALinkOrAnotherUsersIsRefused) {
+  const fs::path elsewhere = home_ / "elsewhere";
+  fs::create_directories(elsewhere);
+  { std::ofstream(elsewhere / "lpoptions") << "Dest Other media=a5\n"; }
+  fs::remove_all(home_ / ".cups");
+  fs::create_directory_symlink(elsewhere, home_ / ".cups");
+  const ProgramRun linked = SaveDefaults({"save-defaults", "--queue", std::string(kQueue)});
+  EXPECT_EQ(linked.exit_status, 1) << linked.out;
+  EXPECT_NE(linked.out.find("vqdialog: " + (home_ / ".cups").string() +
+                            " is not a folder (a symbolic link, say)"),
+            std::string::npos)
+      << linked.out;
+  EXPECT_EQ(testsupport::ReadFile(elsewhere / "lpoptions").value_or(""), "Dest Other media=a5\n");
+  EXPECT_EQ(fs::directory_iterator(elsewhere)->path(), elsewhere / "lpoptions");
+
+  if (geteuid() != 0) return;  // only root can give the folder to another user
+  fs::remove(home_ / ".cups");
+  fs::create_directory(home_ / ".cups");
+  const passwd* nobody = getpwnam("nobody");
+  ASSERT_NE(nobody, nullptr);
+  ASSERT_EQ(chown((home_ / ".cups").c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+  const ProgramRun foreign = SaveDefaults({"save-defaults", "--queue", std::string(kQueue)});
+  EXPECT_EQ(foreign.exit_status, 1) << foreign.out;
+  EXPECT_NE(foreign.out.find(" belongs to another user"), std::string::npos) << foreign.out;
+  EXPECT_FALSE(fs::exists(Lpoptions()));
 }
 
 TEST_F(SaveDefaultsTest, RefusalsSayWhy) {

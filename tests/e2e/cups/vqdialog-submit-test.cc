@@ -26,6 +26,7 @@
 #include "tests/e2e/support/cups-options.h"
 #include "tests/e2e/support/envelope-oracle.h"
 #include "tests/e2e/support/pjl-lines.h"
+#include "tests/support/loopback-port.h"
 #include "tests/support/run-program.h"
 #include "tests/support/temp-folder.h"
 
@@ -258,7 +259,7 @@ TEST_F(VqdialogSubmitTest, TypedSecurityFieldsReachTheBackend) {
 struct RefusalCase {
   std::string name;
   std::string queue;
-  bool sandbox_server;  // the test's scheduler, or a loopback port where nothing listens
+  bool sandbox_server;  // the test's scheduler, or a loopback port bound and not listening
   std::string message;  // the start of the message; SERVER stands for the server's address
 };
 
@@ -269,8 +270,13 @@ void PrintTo(const RefusalCase& refusal, std::ostream* os) {
 class RefusalTest : public VqdialogSubmitTest, public ::testing::WithParamInterface<RefusalCase> {};
 
 TEST_P(RefusalTest, IsReportedWithStatusOne) {
-  const std::string server =
-      GetParam().sandbox_server ? SharedQueues::sandbox()->server() : "127.0.0.1:1";
+  // A port this test holds without listening: a connection to it is refused whatever else runs
+  // on the machine.
+  const testsupport::ClosedLoopbackPort closed;
+  ASSERT_NE(closed.port(), 0);
+  const std::string server = GetParam().sandbox_server
+                                 ? SharedQueues::sandbox()->server()
+                                 : "127.0.0.1:" + std::to_string(closed.port());
   const ProgramRun run =
       Dialog({"submit", kDocument.string(), "--queue", GetParam().queue, "--server", server});
   std::string message = GetParam().message;

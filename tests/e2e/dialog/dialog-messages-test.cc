@@ -239,6 +239,111 @@ TEST_F(DialogMessages, OptionsHelpAndVersionSpeakJson) {
   }
 }
 
+TEST_F(DialogMessages, AChoiceTheDialogChangedIsToldWithWhy) {
+  // Secure Print needs a held job: the dialog changes the print mode and says so on standard
+  // error; that follows the user's own choice, so the job options are still written.
+  const std::vector<std::string> choices = {"--choose", "VQSecurePrintT4410=True", "--type",
+                                            "secureKey=4410"};
+  std::vector<std::string> args = choices;
+  args.push_back("options");
+  const ProgramRun run = Dialog(args);
+  EXPECT_EQ(run.exit_status, 0) << run.err;
+  EXPECT_EQ(run.err,
+            "vqdialog: Print Mode changed from Normal to Hold: Normal cannot be used while Secure "
+            "Print is On.\nvqdialog: Hold Location changed to Engine: it goes with Secure Print "
+            "On.\n");
+  EXPECT_EQ(ParseOptions(run.out)["PrintModeT4410"], "Hold");
+
+  args = choices;
+  args.insert(args.end(), {"--json", "show"});
+  const ProgramRun show = Dialog(args);
+  ASSERT_EQ(show.exit_status, 0) << show.err;
+  const nlohmann::json document = nlohmann::json::parse(show.out, nullptr, false);
+  ASSERT_TRUE(document.is_object()) << show.out;
+  ASSERT_EQ(document["changed"].size(), 2u) << show.out;
+  const nlohmann::json& change = document["changed"][0];
+  EXPECT_EQ(change["keyword"], "PrintModeT4410");
+  EXPECT_EQ(change["choice"], "Hold");
+  EXPECT_EQ(change["text"], "Hold");
+  EXPECT_EQ(change["label"], "Print Mode");
+  EXPECT_EQ(change["was"]["choice"], "Normal");
+  EXPECT_EQ(change["reason"], "Normal cannot be used while Secure Print is On");
+  EXPECT_EQ(document["changed"][1]["keyword"], "HoldLocT4410");
+  EXPECT_EQ(document["changed"][1]["was"]["choice"], "");
+  EXPECT_EQ(document["changed"][1]["reason"], "it goes with Secure Print On");
+  // A choice a later one rules out is told with what rules it out: leaving the Security pane
+  // with the key empty switches Secure Print off and the print mode back.
+  const ProgramRun alert =
+      Dialog({"--choose", "VQSecurePrintT4410=True", "--choose", "Staple=2Left", "show"});
+  EXPECT_NE(alert.err.find("vqdialog: Secure Print changed from On to Off. Secure Print has been "
+                           "turned off"),
+            std::string::npos)
+      << alert.err;
+  // Nothing changed by itself: an empty list.
+  const ProgramRun plain = Dialog({"--choose", "Staple=2Left", "--json", "show"});
+  EXPECT_EQ(nlohmann::json::parse(plain.out, nullptr, false)["changed"], nlohmann::json::array());
+}
+
+TEST_F(DialogMessages, SmallWords) {
+  // A check box that blocks a choice is turned off, not "chosen".
+  const ProgramRun secure =
+      Dialog({"--choose", "PrintModeT4410=Hold", "--choose", "VQSecurePrintT4410=True", "--type",
+              "secureKey=4410", "--choose", "PrintModeT4410=Normal", "options"});
+  EXPECT_EQ(secure.exit_status, 1);
+  EXPECT_NE(secure.err.find("PrintModeT4410=Normal is not available: Secure Print is On (turn "
+                            "Secure Print off first)"),
+            std::string::npos)
+      << secure.err;
+  // The text of show gives the reason of every greyed-out choice.
+  const ProgramRun show = Dialog({"--choose", "MediaType=Transparency", "show"});
+  ASSERT_EQ(show.exit_status, 0) << show.err;
+  EXPECT_NE(show.out.find("2Left \"2 Staples Left\" (disabled)\n        why: Paper Type is "
+                          "Transparency (choose another paper type first)\n"),
+            std::string::npos)
+      << show.out;
+  // A malformed line: one line naming the slip, the nearest option and where the usage is.
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {{"--chose", "Staple=2Left", "show"},
+       "vqdialog: unknown option --chose; did you mean --choose? (vqdialog --help lists the "
+       "options and commands)\n"},
+      {{"--choose", "Staple=2Left", "prnt"},
+       "vqdialog: unknown command \"prnt\"; did you mean print? (vqdialog --help lists the "
+       "options and commands)\n"},
+      {{"--frobnicate", "show"},
+       "vqdialog: unknown option --frobnicate (vqdialog --help lists the options and "
+       "commands)\n"},
+      {{"--duplex", "both", "show"},
+       "vqdialog: --duplex takes none, long or short, not \"both\" (vqdialog --help lists the "
+       "options and commands)\n"},
+  };
+  for (const Case& c : cases) {
+    const ProgramRun run = Dialog(c.args);
+    EXPECT_EQ(run.exit_status, 2) << c.message;
+    EXPECT_EQ(run.err, c.message);
+    EXPECT_TRUE(run.out.empty()) << run.out;
+  }
+}
+
+TEST_F(DialogMessages, ServeRefusesADocumentThePrinterCannotTakeAtStart) {
+  testsupport::TempFolder folder{"vqdialog-serve"};
+  ASSERT_TRUE(folder.ok()) << folder.error();
+  const std::string notes = folder.str() + "/notes.txt";
+  std::ofstream(notes) << "meeting notes\n";
+  const std::string out = folder.str() + "/out.prn";
+  for (const char* command : {"print", "serve"}) {
+    const ProgramRun run = Dialog({command, notes, "-o", out});
+    EXPECT_EQ(run.exit_status, 1) << command;
+    EXPECT_EQ(run.err, "vqdialog: cannot print " + notes +
+                           ": it is plain text; the printer takes PostScript or PDF\n")
+        << command;
+    EXPECT_TRUE(run.out.empty()) << command << ": " << run.out;  // no page address
+  }
+}
+
 TEST_F(DialogMessages, ChoicesShowTheTextTheJobUses) {
   // The Time Format texts hold a colon, written in the PPD as a hex substring: libcups reads
   // the same texts.

@@ -134,8 +134,12 @@ class GuardTest(unittest.TestCase):
 
 
 # The page's geometry, measured in the browser: pairs of visible text boxes that intersect,
-# elements that stick out of their group, and the width scrolled sideways.
+# elements that stick out of their group, and the width scrolled sideways. The footer with
+# Print and Cancel sticks to the window's bottom over the panes by design: it is measured in
+# its place in the flow.
 GEOMETRY = r"""
+const footer = document.querySelector('#dialog > footer');
+footer.style.position = 'static';
 const texts = [];
 const walker = document.createTreeWalker(document.getElementById('dialog'),
                                          NodeFilter.SHOW_TEXT);
@@ -173,13 +177,14 @@ for (const group of document.querySelectorAll(
     }
   }
 }
+footer.style.position = '';
 return { overlaps, clipped,
          scroll: document.documentElement.scrollWidth - document.documentElement.clientWidth };
 """
 
 
-class PageTest(unittest.TestCase):
-    """The page as a user meets it."""
+class PageBase(unittest.TestCase):
+    """A browser on one `vqdialog serve` run per test, and what a user does on the page."""
 
     @classmethod
     def setUpClass(cls):
@@ -215,7 +220,7 @@ class PageTest(unittest.TestCase):
         return self.driver.find_element(By.CSS_SELECTOR, selector)
 
     def tab(self, title):
-        self.css('[data-pane="%s"]' % title).click()
+        self.click(self.css('[data-pane="%s"]' % title))
         self.settle()
         self.wait.until(lambda d: self.css('[data-pane="%s"]' % title)
                         .get_attribute("aria-selected") == "true")
@@ -227,10 +232,16 @@ class PageTest(unittest.TestCase):
         self.wait.until(lambda d: Select(self.css('select[%s="%s"]' % (hook, keyword)))
                         .first_selected_option.get_attribute("value") == choice)
 
+    def click(self, element):
+        """Clicks the element as a user does: scrolled to the window's middle first, clear of
+        the footer that sticks to the window's bottom edge."""
+        self.driver.execute_script("arguments[0].scrollIntoView({block: 'center'});", element)
+        element.click()
+
     def tick(self, keyword):
         box = self.css('input[data-keyword="%s"]' % keyword)
         before = box.is_selected()
-        box.click()
+        self.click(box)
         self.settle()
         self.wait.until(lambda d: self.css('input[data-keyword="%s"]' % keyword)
                         .is_selected() != before)
@@ -240,7 +251,7 @@ class PageTest(unittest.TestCase):
 
     def type_into(self, name, text):
         field = self.field(name)
-        field.click()
+        self.click(field)
         before = field.get_attribute("value")
         field.send_keys(text)
         return before
@@ -257,13 +268,23 @@ class PageTest(unittest.TestCase):
         ActionChains(self.driver).send_keys(*keys).perform()
         self.settle()
 
-    def screenshot(self, name):
-        """The whole page, below the window's fold too."""
+    def screenshot(self, name, window=False):
+        """The whole page, below the window's fold too, with the footer that sticks to the
+        window's bottom in its place at the end; or (window) what the window shows."""
+        if window:
+            shot = self.driver.execute_cdp_cmd("Page.captureScreenshot", {})
+            with open(os.path.join(SCREENSHOTS, name), "wb") as png:
+                png.write(base64.b64decode(shot["data"]))
+            return
+        self.driver.execute_script(
+            "document.querySelector('#dialog > footer').style.position = 'static';")
         height = self.driver.execute_script("return document.documentElement.scrollHeight;")
         width = self.driver.execute_script("return document.documentElement.clientWidth;")
         shot = self.driver.execute_cdp_cmd("Page.captureScreenshot", {
             "captureBeyondViewport": True,
             "clip": {"x": 0, "y": 0, "width": width, "height": height, "scale": 1}})
+        self.driver.execute_script(
+            "document.querySelector('#dialog > footer').style.position = '';")
         with open(os.path.join(SCREENSHOTS, name), "wb") as png:
             png.write(base64.b64decode(shot["data"]))
 
@@ -274,6 +295,20 @@ class PageTest(unittest.TestCase):
         self.assertIn("printed", self.css("#outcome").text)
         self.assertEqual(self.server.process.wait(timeout=ENDED), 0)
         return self.server.header()
+
+    def axe_violations(self):
+        """What axe-core finds critical or serious on the page as it now stands."""
+        self.driver.execute_script(self.axe)
+        return self.driver.execute_async_script(
+            "const done = arguments[arguments.length - 1];"
+            "axe.run(document, {resultTypes: ['violations']})"
+            ".then((r) => done(r.violations.filter((v) => ['critical', 'serious']"
+            ".includes(v.impact)).map((v) => v.id + ': ' + v.nodes.map((n) =>"
+            " n.target.join(' ')).slice(0, 5).join(', '))));")
+
+
+class PageTest(PageBase):
+    """The page as a user meets it."""
 
     def test_every_pane_at_both_sizes_is_laid_out_and_accessible(self):
         self.driver.execute_script(self.axe)
@@ -343,7 +378,9 @@ class PageTest(unittest.TestCase):
         self.settle()
         self.keys("9")
         error = self.css("#" + self.field("secureKey").get_attribute("id") + "-error")
-        self.wait.until(lambda d: "Not taken" in error.text)
+        self.wait.until(lambda d: "did not take" in error.text)
+        self.assertIn("at most 8 bytes", error.text)
+        self.assertNotIn("9", error.text)  # a password's characters are never repeated
         # Tab past the last field gives the focus to the page, whose Enter presses Print.
         self.keys(Keys.TAB)
         self.assertIsNone(self.active().get_attribute("data-field"))
@@ -362,11 +399,11 @@ class PageTest(unittest.TestCase):
     def test_text_without_key_events_reaches_the_job(self):
         self.tab("Security")
         self.tick("VQAuthenticationT4410")
-        self.css('input[type="radio"][value="2"]').click()
+        self.click(self.css('input[type="radio"][value="2"]'))
         self.settle()
         self.wait.until(lambda d: self.field("userName").is_enabled())
         for name, text in (("userName", 'Ha"na'), ("userKey", "pw12")):
-            self.field(name).click()
+            self.click(self.field(name))
             self.settle()
             # As a phone's keyboard or an input method delivers it: no key events at all.
             self.driver.execute_cdp_cmd("Input.insertText", {"text": text})
@@ -384,7 +421,7 @@ class PageTest(unittest.TestCase):
         self.choose("paper", "A3", hook="data-setting")
         self.choose("duplex", "long", hook="data-setting")
         self.choose("source", "Tray2", hook="data-setting")
-        self.css('[data-setting="collate"]').click()
+        self.click(self.css('[data-setting="collate"]'))
         self.settle()
         # The dialog holds them as the command line's options would set them; the stream of a
         # file has no PPD features (pstops writes those in a queue: the CUPS serve test).
@@ -404,7 +441,7 @@ class PageTest(unittest.TestCase):
         self.assertEqual(key.get_attribute("type"), "password")
         self.assertEqual(key.get_attribute("value"), "*" * 8)  # é and the ninth byte dropped
         self.tick("VQAuthenticationT4410")
-        self.css('input[type="radio"][value="2"]').click()
+        self.click(self.css('input[type="radio"][value="2"]'))
         self.settle()
         self.wait.until(lambda d: self.field("userName").is_enabled())
         # Print with the user name empty: the alert, and no output.

@@ -1,21 +1,47 @@
 // Inserting the job's setup code into its PostScript.
-#include "printer-app/ps-setup.h"
+#include "filter/ps-setup.h"
 
 #include <cups/cups.h>
 #include <cups/ppd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
-namespace vqapp {
+#include "owners/cups-owners.h"
 
-std::string SetupCode(ppd_file_t* ppd, int copies, bool collate) {
+namespace vqfilter {
+
+std::string SetupCode(const std::string& ppd_path, int num_options, const cups_option_t* options,
+                      int copies, bool collate, bool one_sheet) {
+  const vq::cups::UniquePpdFile ppd(ppdOpenFile(ppd_path.c_str()));
+  if (!ppd) return {};
+  ppdMarkDefaults(ppd.get());
+  // libcups orders feature code of the same order dependency as the choices were marked: only
+  // the choices other than the defaults are marked, by keyword, so that the same job always gets
+  // the same setup.
+  std::vector<const cups_option_t*> chosen;
+  for (int i = 0; i < num_options; ++i) {
+    const ppd_choice_t* marked = ppdFindMarkedChoice(ppd.get(), options[i].name);
+    if (ppdFindOption(ppd.get(), options[i].name) == nullptr) continue;
+    if (marked != nullptr && std::strcmp(marked->choice, options[i].value) == 0) continue;
+    chosen.push_back(&options[i]);
+  }
+  std::sort(chosen.begin(), chosen.end(), [](const cups_option_t* a, const cups_option_t* b) {
+    return std::strcmp(a->name, b->name) < 0;
+  });
+  for (const cups_option_t* option : chosen) ppdMarkOption(ppd.get(), option->name, option->value);
+  if (one_sheet && (ppdIsMarked(ppd.get(), "Duplex", "DuplexNoTumble") ||
+                    ppdIsMarked(ppd.get(), "Duplex", "DuplexTumble"))) {
+    ppdMarkOption(ppd.get(), "Duplex", "None");
+  }
   std::string setup;
-  if (char* code = ppdEmitString(ppd, PPD_ORDER_DOCUMENT, 0.0)) {
+  if (char* code = ppdEmitString(ppd.get(), PPD_ORDER_DOCUMENT, 0.0)) {
     setup += code;
     std::free(code);
   }
-  if (char* code = ppdEmitString(ppd, PPD_ORDER_ANY, 0.0)) {
+  if (char* code = ppdEmitString(ppd.get(), PPD_ORDER_ANY, 0.0)) {
     setup += code;
     std::free(code);
   }
@@ -29,8 +55,18 @@ std::string SetupCode(ppd_file_t* ppd, int copies, bool collate) {
   return setup;
 }
 
-bool WriteWithSetup(std::FILE* in, std::FILE* out, const std::string& setup, int first_page,
+bool WriteWithSetup(std::FILE* in, std::FILE* out, const SetupForPages& setup_for, int first_page,
                     int last_page) {
+  std::string setup;
+  bool setup_made = false;
+  bool in_header = true;  // the header comments: from the first line to %%EndComments
+  int header_pages = 0;
+  // The setup once the header comments have been read (or when it is due before they end).
+  const auto setup_text = [&]() -> const std::string& {
+    if (!setup_made) setup = setup_for(header_pages);
+    setup_made = true;
+    return setup;
+  };
   char* line = nullptr;
   std::string pending;  // a page line read during the search, written with the pages
   std::size_t capacity = 0;
@@ -39,7 +75,7 @@ bool WriteWithSetup(std::FILE* in, std::FILE* out, const std::string& setup, int
   bool in_prolog = false;
   ssize_t length;
   const auto section = [&] {
-    std::fprintf(out, "%%%%BeginSetup\n%s%%%%EndSetup\n", setup.c_str());
+    std::fprintf(out, "%%%%BeginSetup\n%s%%%%EndSetup\n", setup_text().c_str());
   };
   // Header and prolog lines are short; the search ends at the first page at the latest.
   while (!done && (length = getline(&line, &capacity, in)) > 0) {
@@ -47,13 +83,15 @@ bool WriteWithSetup(std::FILE* in, std::FILE* out, const std::string& setup, int
       return std::strncmp(line, prefix, std::strlen(prefix)) == 0;
     };
     const auto copy = [&] { std::fwrite(line, 1, static_cast<std::size_t>(length), out); };
+    if (in_header && !first && (starts("%%EndComments") || !starts("%%"))) in_header = false;
+    if (in_header && starts("%%Pages:")) header_pages = std::atoi(line + 8);
     if (first && !starts("%!")) {
       // Not a PostScript document of its own (a PJL-wrapped job, say): passed on untouched.
       copy();
       done = true;
     } else if (starts("%%BeginSetup")) {
       copy();
-      std::fputs(setup.c_str(), out);
+      std::fputs(setup_text().c_str(), out);
       done = true;
     } else if (starts("%%EndProlog")) {
       copy();
@@ -61,7 +99,7 @@ bool WriteWithSetup(std::FILE* in, std::FILE* out, const std::string& setup, int
       length = getline(&line, &capacity, in);
       if (length > 0 && starts("%%BeginSetup")) {
         copy();
-        std::fputs(setup.c_str(), out);
+        std::fputs(setup_text().c_str(), out);
       } else {
         section();
         if (length > 0) pending.assign(line, static_cast<std::size_t>(length));
@@ -113,4 +151,4 @@ bool WriteWithSetup(std::FILE* in, std::FILE* out, const std::string& setup, int
   return !std::ferror(in) && std::fflush(out) == 0;
 }
 
-}  // namespace vqapp
+}  // namespace vqfilter
