@@ -97,10 +97,9 @@ void RefreshUnits(pappl_printer_t* printer, void* cb_data) {
   BoundHistory(context, printer);
 }
 
-// Once a second: refused jobs canceled, waiting cancels applied, changed units applied.
+// Once a second: refused jobs canceled, changed units applied.
 bool Housekeeping(pappl_system_t* system, void* cb_data) {
   CancelRefusedJobs(system, cb_data);
-  ApplyWaitingCancels();
   papplSystemIteratePrinters(system, RefreshUnits, cb_data);
   return true;
 }
@@ -135,9 +134,9 @@ pappl_system_t* MakeSystem(int num_options, cups_option_t* options, void* cb_dat
     context->max_completed_jobs = static_cast<int>(kept);
   }
   // PAPPL's own spool folder when none is given.
-  SetSpoolFolder(spool
-                     ? std::string(spool)
-                     : std::string(papplGetTempDir()) + "/pappl" + std::to_string(getpid()) + ".d");
+  StartJobQueue(spool
+                    ? std::string(spool)
+                    : std::string(papplGetTempDir()) + "/pappl" + std::to_string(getpid()) + ".d");
 
   pappl_system_t* system = papplSystemCreate(
       PAPPL_SOPTIONS_MULTI_QUEUE | PAPPL_SOPTIONS_WEB_INTERFACE | PAPPL_SOPTIONS_WEB_LOG |

@@ -31,6 +31,7 @@
 #include <condition_variable>
 #include <map>
 #include <mutex>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -142,8 +143,21 @@ CancelFunction PapplCancel() {
 
 }  // namespace
 
-void SetSpoolFolder(const std::string& folder) {
+// Applies the cancels asked for jobs that PAPPL made processing but whose print callback has not
+// begun.
+void ApplyWaitingCancels();
+
+void StartJobQueue(const std::string& folder) {
   spool_folder = folder;
+  // The cancels of jobs stuck before their print callback are applied from a thread of the
+  // queue's own: PAPPL's timers run under its system lock, which must not be held with the
+  // queue's lock.
+  std::thread([] {
+    for (;;) {
+      std::this_thread::sleep_for(std::chrono::seconds(1));
+      ApplyWaitingCancels();
+    }
+  }).detach();
 }
 
 bool JobGoesOn(pappl_job_t* job) {
