@@ -59,10 +59,19 @@ struct Slot {
   std::map<int, bool> streaming;  // raster jobs waiting for the printer: id, cancel asked
 };
 
-std::mutex queue_mutex;
-std::condition_variable slot_freed;
-std::map<pappl_printer_t*, Slot> slots;  // by printer; guarded by queue_mutex
-std::string spool_folder;                // set before the server runs
+// The queue's state lives as long as the process: its own thread and PAPPL's threads still use it
+// while the process exits, so it is never destroyed.
+struct QueueState {
+  std::mutex mutex;
+  std::condition_variable slot_freed;
+  std::map<pappl_printer_t*, Slot> slots;  // by printer; guarded by mutex
+  std::string spool_folder;                // set before the server runs
+};
+QueueState& state = *new QueueState;
+std::mutex& queue_mutex = state.mutex;
+std::condition_variable& slot_freed = state.slot_freed;
+std::map<pappl_printer_t*, Slot>& slots = state.slots;
+std::string& spool_folder = state.spool_folder;
 
 // Removes the document of job, which has ended, when it is one of PAPPL's spool files. PAPPL
 // keeps the newest ended job's document (printers keep one preserved job so that PAPPL trims
