@@ -144,15 +144,17 @@ pappl_system_t* MakeSystem(int num_options, cups_option_t* options, void* cb_dat
       "ORVANE T4410 Printer Application", port, "_print,_universal", spool, log_file,
       LogLevel(cupsGetOption("log-level", num_options, options)), auth_service, false);
   if (system == nullptr) return nullptr;
-  // A second instance on a taken port must not run on with nothing listening.
-  if (!papplSystemAddListeners(system, hostname)) {
+  // A second instance on a taken port must not run on with nothing listening. A system made only
+  // to list drivers neither listens nor rewrites the running server's listener file.
+  if (context->serving && !papplSystemAddListeners(system, hostname)) {
     std::fprintf(stderr, "orvane-t4410-app: unable to listen on %s:%d\n", hostname ? hostname : "*",
                  port);
     papplSystemDelete(system);
     return nullptr;
   }
   // Where submit sends a job with a PIN, account or user: this server's TCP port.
-  if (!SaveListener(context->base_name.c_str(), hostname, papplSystemGetHostPort(system))) {
+  if (context->serving &&
+      !SaveListener(context->base_name.c_str(), hostname, papplSystemGetHostPort(system))) {
     std::fprintf(stderr, "orvane-t4410-app: unable to write %s\n",
                  ListenerFile(context->base_name.c_str(), getuid()).c_str());
   }

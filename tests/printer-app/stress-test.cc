@@ -322,6 +322,26 @@ TEST_F(StressTest, RefusedJobsTouchNoDeviceFile) {
   EXPECT_TRUE(client.PrinterAnswers());
 }
 
+// The drivers sub-command, run beside the server, neither listens nor rewrites the server's
+// listener file (which submit with a PIN reads).
+TEST_F(StressTest, DriversLeaveTheListenerFile) {
+  fs::path listener;
+  for (const auto& entry : fs::directory_iterator(server_.dir() / "home" / "tmp")) {
+    if (entry.path().extension() == ".listener") listener = entry.path();
+  }
+  ASSERT_FALSE(listener.empty());
+  const std::string before = ReadFile(listener);
+  const auto changed = fs::last_write_time(listener);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  const auto drivers = server_.Command({"drivers"});
+  EXPECT_EQ(drivers.exit_status, 0) << drivers.out;
+  EXPECT_NE(drivers.out.find("orvane-t4410"), std::string::npos) << drivers.out;
+  EXPECT_EQ(ReadFile(listener), before);
+  EXPECT_EQ(fs::last_write_time(listener), changed);
+  const auto help = server_.Command({"--help"});
+  EXPECT_NE(help.out.find("units"), std::string::npos) << help.out;
+}
+
 // The state survives a restart whole and private, job ids go on from where they were, and a
 // state that cannot be written leaves the last good one.
 TEST_F(StressTest, StateIsKeptWholeAcrossRestartsAndFailedWrites) {
