@@ -5,6 +5,7 @@
 #include <cups/cups.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -41,6 +42,13 @@ std::string ReadFile(const fs::path& path) {
   std::stringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+// Whether another local user (daemon, neither the app's user nor the test's) can read path.
+bool OtherUserReads(const fs::path& path) {
+  return AppServer::Run({"setpriv", "--reuid=daemon", "--regid=daemon", "--clear-groups", "cat",
+                         path.string()})
+             .exit_status == 0;
 }
 
 std::size_t Count(const std::string& text, const std::string& what) {
@@ -261,13 +269,20 @@ TEST_F(StressTest, ConcurrentClientsKeepEveryStreamWholeInArrivalOrder) {
   ASSERT_EQ(ids.size(), static_cast<std::size_t>(kClients * kJobs));
   EXPECT_EQ(WaitForEnd(ids, 180).size(), ids.size()) << server_.Log();
 
-  // Each marker in exactly one whole file, each file mode 0600.
+  // Each marker in exactly one whole file, each file mode 0600 and unreadable by another user
+  // (who can read the test's own documents).
+  if (getuid() == 0) {
+    ASSERT_TRUE(OtherUserReads(server_.dir() / "client-0-0.ps"));
+  }
   std::map<std::string, int> files_with;
   for (const auto& entry : fs::directory_iterator(server_.output_dir())) {
     const std::string stream = ReadFile(entry.path());
     struct stat info {};
     ASSERT_EQ(stat(entry.path().c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u) << entry.path();
+    if (getuid() == 0) {
+      EXPECT_FALSE(OtherUserReads(entry.path())) << entry.path();
+    }
     for (const auto& [id, marker] : marker_of) {
       if (stream.find("% " + marker + "\n") != std::string::npos) {
         ++files_with[marker];
@@ -358,6 +373,9 @@ TEST_F(StressTest, StateIsKeptWholeAcrossRestartsAndFailedWrites) {
   struct stat info {};
   ASSERT_EQ(stat(state.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0600u);
+  if (getuid() == 0) {
+    EXPECT_FALSE(OtherUserReads(state));
+  }
   const std::string saved = ReadFile(state);
   EXPECT_NE(saved.find("NextJobId " + std::to_string(last + 1)), std::string::npos) << saved;
 
