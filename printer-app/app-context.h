@@ -26,6 +26,7 @@ struct AppContext {
 
   PpdModel model;
   std::string base_name;  // the program's name, which PAPPL's socket is named after
+  bool serving = true;    // the command line runs the server (else the system only lists drivers)
   SecretStore secrets;
   RefusedJobs refused;
   // Ended jobs each printer keeps in its history (at least; PAPPL keeps those of the last

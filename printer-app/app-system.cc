@@ -120,13 +120,12 @@ void RefreshUnits(pappl_printer_t* printer, void* cb_data) {
   BoundHistory(context, printer);
 }
 
-// Once a second: root's socket kept private, the log level capped, refused jobs canceled, waiting
-// cancels applied, changed units applied, jobs waiting for a PIN tended.
+// Once a second: root's socket kept private, the log level capped, refused jobs canceled, changed
+// units applied, jobs waiting for a PIN tended.
 bool Housekeeping(pappl_system_t* system, void* cb_data) {
   RestrictRootSocket(static_cast<AppContext*>(cb_data)->base_name);
   CapLogLevel(system);
   CancelRefusedJobs(system, cb_data);
-  ApplyWaitingCancels();
   papplSystemIteratePrinters(system, RefreshUnits, cb_data);
   const char* service = papplSystemGetAuthService(system);
   TendWaitingJobs(system, *static_cast<AppContext*>(cb_data), service != nullptr && *service);
@@ -163,9 +162,9 @@ pappl_system_t* MakeSystem(int num_options, cups_option_t* options, void* cb_dat
     context->max_completed_jobs = static_cast<int>(kept);
   }
   // PAPPL's own spool folder when none is given.
-  SetSpoolFolder(spool
-                     ? std::string(spool)
-                     : std::string(papplGetTempDir()) + "/pappl" + std::to_string(getpid()) + ".d");
+  StartJobQueue(spool
+                    ? std::string(spool)
+                    : std::string(papplGetTempDir()) + "/pappl" + std::to_string(getpid()) + ".d");
   // The limits of a document's conversion: -o conversion-time-limit=SECONDS (60) and
   // -o conversion-memory-limit=MEGABYTES (1024) of pdftops's address space.
   if (const char* v = cupsGetOption("conversion-time-limit", num_options, options)) {
@@ -181,15 +180,17 @@ pappl_system_t* MakeSystem(int num_options, cups_option_t* options, void* cb_dat
       "ORVANE T4410 Printer Application", port, "_print,_universal", spool, log_file,
       LogLevel(cupsGetOption("log-level", num_options, options)), auth_service, false);
   if (system == nullptr) return nullptr;
-  // A second instance on a taken port must not run on with nothing listening.
-  if (!papplSystemAddListeners(system, hostname)) {
+  // A second instance on a taken port must not run on with nothing listening. A system made only
+  // to list drivers neither listens nor rewrites the running server's listener file.
+  if (context->serving && !papplSystemAddListeners(system, hostname)) {
     std::fprintf(stderr, "orvane-t4410-app: unable to listen on %s:%d\n", hostname ? hostname : "*",
                  port);
     papplSystemDelete(system);
     return nullptr;
   }
   // Where submit sends a job with a PIN, account or user: this server's TCP port.
-  if (!SaveListener(context->base_name.c_str(), hostname, papplSystemGetHostPort(system))) {
+  if (context->serving &&
+      !SaveListener(context->base_name.c_str(), hostname, papplSystemGetHostPort(system))) {
     std::fprintf(stderr, "orvane-t4410-app: unable to write %s\n",
                  ListenerFile(context->base_name.c_str(), getuid()).c_str());
   }

@@ -31,6 +31,7 @@
 #include <condition_variable>
 #include <map>
 #include <mutex>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -58,10 +59,19 @@ struct Slot {
   std::map<int, bool> streaming;  // raster jobs waiting for the printer: id, cancel asked
 };
 
-std::mutex queue_mutex;
-std::condition_variable slot_freed;
-std::map<pappl_printer_t*, Slot> slots;  // by printer; guarded by queue_mutex
-std::string spool_folder;                // set before the server runs
+// The queue's state lives as long as the process: its own thread and PAPPL's threads still use it
+// while the process exits, so it is never destroyed.
+struct QueueState {
+  std::mutex mutex;
+  std::condition_variable slot_freed;
+  std::map<pappl_printer_t*, Slot> slots;  // by printer; guarded by mutex
+  std::string spool_folder;                // set before the server runs
+};
+QueueState& state = *new QueueState;
+std::mutex& queue_mutex = state.mutex;
+std::condition_variable& slot_freed = state.slot_freed;
+std::map<pappl_printer_t*, Slot>& slots = state.slots;
+std::string& spool_folder = state.spool_folder;
 
 // Removes the document of job, which has ended, when it is one of PAPPL's spool files. PAPPL
 // keeps the newest ended job's document (printers keep one preserved job so that PAPPL trims
@@ -142,8 +152,21 @@ CancelFunction PapplCancel() {
 
 }  // namespace
 
-void SetSpoolFolder(const std::string& folder) {
+// Applies the cancels asked for jobs that PAPPL made processing but whose print callback has not
+// begun.
+void ApplyWaitingCancels();
+
+void StartJobQueue(const std::string& folder) {
   spool_folder = folder;
+  // The cancels of jobs stuck before their print callback are applied from a thread of the
+  // queue's own: PAPPL's timers run under its system lock, which must not be held with the
+  // queue's lock.
+  std::thread([] {
+    for (;;) {
+      std::this_thread::sleep_for(std::chrono::seconds(1));
+      ApplyWaitingCancels();
+    }
+  }).detach();
 }
 
 bool JobGoesOn(pappl_job_t* job) {

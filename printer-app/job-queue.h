@@ -14,11 +14,9 @@ namespace vqapp {
 // is canceled and nothing more is to be printed.
 bool JobGoesOn(pappl_job_t* job);
 
-// The folder of PAPPL's spool files: a job's document there is removed as soon as the job ends.
-void SetSpoolFolder(const std::string& folder);
-
-// From the main loop's timer: applies the cancels asked for jobs that PAPPL made processing but
-// whose print callback has not begun (a device that does not open).
-void ApplyWaitingCancels();
+// Starts the queue's own thread, which applies (once a second) the cancels asked for jobs that
+// PAPPL made processing but whose print callback has not begun (a device that does not open).
+// spool_folder is PAPPL's spool folder: a job's document there is removed as soon as the job ends.
+void StartJobQueue(const std::string& spool_folder);
 
 }  // namespace vqapp

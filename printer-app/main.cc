@@ -39,6 +39,60 @@ std::string UnitsFolder() {
   return error ? std::string() : folder.string();
 }
 
+// Whether the command line runs the server (PAPPL also makes the system for "drivers", which must
+// neither listen nor rewrite the server's listener file). Options with a value are skipped.
+bool RunsServer(int argc, char* argv[]) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg.size() == 2 && arg[0] == '-' && std::strchr("dhjmnotuv", arg[1]) != nullptr) {
+      ++i;
+    } else if (arg[0] != '-') {
+      return arg == "server";
+    }
+  }
+  return false;
+}
+
+// The --help text: PAPPL's sub-commands, the units sub-command and the server's options.
+void ShowUsage(void*) {
+  std::puts(
+      "Usage: orvane-t4410-app SUB-COMMAND [OPTIONS] [FILE]\n"
+      "       orvane-t4410-app [OPTIONS] FILE     (submit FILE)\n"
+      "\n"
+      "Sub-commands:\n"
+      "  server     run the server\n"
+      "  add        add a printer (-d NAME -m orvane-t4410 -v DEVICE-URI)\n"
+      "  modify     change a printer\n"
+      "  delete     delete a printer\n"
+      "  default    set the default printer\n"
+      "  printers   list the printers\n"
+      "  drivers    list the drivers\n"
+      "  devices    list the devices found\n"
+      "  options    list a printer's options\n"
+      "  units      show or set a printer's installed units (-d NAME [-o OptionName=Choice]...)\n"
+      "  submit     print files (-d NAME [-o NAME=VALUE]...)\n"
+      "  jobs       list jobs\n"
+      "  cancel     cancel a job (-j ID) or all jobs (-a)\n"
+      "  pause      stop printing on a printer\n"
+      "  resume     go on printing on a printer\n"
+      "  status     show the state of the server, a printer or a job\n"
+      "  shutdown   stop the running server\n"
+      "\n"
+      "Options:\n"
+      "  -d NAME          the printer\n"
+      "  -j ID            the job (cancel)\n"
+      "  -a               every job (cancel)\n"
+      "  -m DRIVER        the driver (add, modify)\n"
+      "  -v DEVICE-URI    the device: socket://HOST:PORT, or file:///FOLDER?ext=prn (add, modify)\n"
+      "  -n COPIES        copies (submit)\n"
+      "  -t TITLE         the job's name (submit)\n"
+      "  -u URI           an ipp: or ipps: printer or server\n"
+      "  -o NAME=VALUE    an option (add, modify, server, submit, units)\n"
+      "\n"
+      "Server options (-o): listen-hostname, server-port, spool-directory, log-file, log-level,\n"
+      "auth-service, admin-group, max-completed-jobs (ended jobs kept per printer, default 100).");
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -85,7 +139,8 @@ int main(int argc, char* argv[]) {
   vqapp::AppContext context(std::move(*model));
   context.units_dir = UnitsFolder();
   context.base_name = base_name;
+  context.serving = RunsServer(argc, argv);
   return papplMainloop(argc, argv, VQ_APP_VERSION, nullptr, 0, nullptr, nullptr, nullptr,
-                       vqapp::kUnitsCommand, vqapp::RunUnitsCommand, vqapp::MakeSystem, nullptr,
+                       vqapp::kUnitsCommand, vqapp::RunUnitsCommand, vqapp::MakeSystem, ShowUsage,
                        &context);
 }

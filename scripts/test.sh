@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The whole test run: installs what is missing, checks formatting, then configures, builds and
 # runs every test twice, once optimised with warnings as errors and once under
-# AddressSanitizer + UndefinedBehaviorSanitizer.
+# AddressSanitizer + UndefinedBehaviorSanitizer; then the Printer Application's stress test under
+# ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,4 +20,7 @@ run_build() {  # run_build PRESET
 
 run_build release
 run_build asan
+# ThreadSanitizer: the Printer Application and its stress test only (the build preset's targets,
+# the test preset's filter).
+run_build tsan
 echo "All tests passed."

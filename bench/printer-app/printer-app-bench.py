@@ -4,8 +4,16 @@ submission (ipptool Print-Job) to its whole stream written, beside the same jobs
 through the tests' throw-away CUPS scheduler (pstops + VQFilter) and VQFilter alone; and the app's
 resident memory idle and after many jobs. Median of RUNS runs each.
 
-Usage: printer-app-bench.py APP VQFILTER PPD SOURCE_DIR [RUNS]"""
+Then N concurrent clients (1, 8, 32), each sending small jobs back to back on a connection of its
+own: jobs per second, the 50th and 99th percentile of submission to whole stream, and the server's
+CPU per job, for the app and for the CUPS queue; and the app's CPU per job over 10,000 jobs
+(per 1,000), which stays flat when the job history is bounded.
+
+Usage: printer-app-bench.py APP VQFILTER PPD SOURCE_DIR [RUNS] [HISTORY_JOBS]"""
+import http.client
 import os
+import struct
+import threading
 import pwd
 import shutil
 import socket
@@ -17,6 +25,9 @@ import time
 
 APP, VQFILTER, PPD, SOURCE = sys.argv[1:5]
 RUNS = int(sys.argv[5]) if len(sys.argv) > 5 else 5
+HISTORY_JOBS = int(sys.argv[6]) if len(sys.argv) > 6 else 10000
+CLIENTS = (1, 8, 32)
+JOBS_PER_RUN = 64
 AS_ROOT = os.geteuid() == 0
 
 SMALL = (b"%!PS-Adobe-3.0\n%%Pages: 1\n%%EndComments\n%%BeginSetup\n%%EndSetup\n"
@@ -91,6 +102,122 @@ def submit_and_wait(uri, document, done):
     return elapsed
 
 
+def ipp_attr(tag, name, value):
+    return struct.pack(">bH", tag, len(name)) + name + struct.pack(">H", len(value)) + value
+
+
+def print_job(conn, path, uri, name, document):
+    """One Print-Job of document on the open connection conn; the job's id (0 when refused)."""
+    body = (struct.pack(">bbHI", 2, 0, 0x0002, 1) + b"\x01"
+            + ipp_attr(0x47, b"attributes-charset", b"utf-8")
+            + ipp_attr(0x48, b"attributes-natural-language", b"en")
+            + ipp_attr(0x45, b"printer-uri", uri.encode())
+            + ipp_attr(0x42, b"requesting-user-name", b"bench")
+            + ipp_attr(0x42, b"job-name", name.encode())
+            + ipp_attr(0x49, b"document-format", b"application/postscript") + b"\x03" + document)
+    conn.request("POST", path, body, {"Content-Type": "application/ipp"})
+    answer = conn.getresponse().read()
+    at = answer.find(b"\x21\x00\x06job-id\x00\x04")
+    if answer[2:4] != b"\x00\x00" or at < 0:
+        return 0
+    return struct.unpack(">i", answer[at + 11:at + 15])[0]
+
+
+def tree_cpu(pid):
+    """CPU seconds of process pid and all its descendants, with their waited-for children."""
+    ticks = os.sysconf("SC_CLK_TCK")
+    children, cpu = {}, {}
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open("/proc/%s/stat" % entry) as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+        except OSError:
+            continue
+        children.setdefault(int(fields[1]), []).append(int(entry))
+        cpu[int(entry)] = sum(int(x) for x in fields[11:15]) / ticks
+    total, todo = 0.0, [pid]
+    while todo:
+        p = todo.pop()
+        total += cpu.get(p, 0.0)
+        todo.extend(children.get(p, []))
+    return total
+
+
+class StreamWatch:
+    """Watches a folder for whole streams: when each file's size has stopped growing."""
+
+    def __init__(self, folder):
+        self.folder, self.done, self.sizes = folder, {}, {}
+        self.running = True
+        self.thread = threading.Thread(target=self.run, daemon=True)
+        self.thread.start()
+
+    def run(self):
+        while self.running:
+            now = time.perf_counter()
+            for entry in os.scandir(self.folder):
+                # CUPS's backend writes NAME.part and renames it when done.
+                if entry.name in self.done or entry.name.endswith(".part"):
+                    continue
+                try:
+                    size = entry.stat().st_size
+                except FileNotFoundError:
+                    continue
+                if size > 0 and self.sizes.get(entry.name) == size:
+                    self.done[entry.name] = now
+                self.sizes[entry.name] = size
+            time.sleep(0.002)
+
+    def stop(self):
+        self.running = False
+        self.thread.join()
+
+
+def concurrent_run(host, port, path, uri, folder, file_of, clients, jobs, server_pid, document):
+    """clients threads send jobs small jobs in all, back to back; jobs/s, p50, p99 (s), CPU/job."""
+    watch = StreamWatch(folder)
+    submitted, lock = {}, threading.Lock()
+    per_client = max(1, jobs // clients)
+
+    def client(c):
+        conn = http.client.HTTPConnection(host, port, timeout=120)
+        for i in range(per_client):
+            name = "n%d-c%d-j%d" % (clients, c, i)
+            start = time.perf_counter()
+            job_id = print_job(conn, path, uri, name, document)
+            with lock:
+                submitted[file_of(name, job_id)] = start
+        conn.close()
+
+    cpu_before = tree_cpu(server_pid)
+    first = time.perf_counter()
+    threads = [threading.Thread(target=client, args=(c,)) for c in range(clients)]
+    for t in threads:
+        t.start()
+    for t in threads:
+        t.join()
+    end = time.time() + 300
+    while time.time() < end and any(f not in watch.done for f in submitted):
+        time.sleep(0.01)
+    watch.stop()
+    cpu = tree_cpu(server_pid) - cpu_before
+    latencies = sorted(watch.done[f] - s for f, s in submitted.items() if f in watch.done)
+    whole = len(latencies)
+    last = max(watch.done[f] for f in submitted if f in watch.done)
+    p = lambda q: latencies[min(len(latencies) - 1, int(q * len(latencies)))]
+    return {"jobs": len(submitted), "whole": whole, "jobs/s": whole / (last - first),
+            "p50": p(0.50), "p99": p(0.99), "cpu/job": cpu / max(1, whole)}
+
+
+def print_concurrency(label, rows):
+    for clients, r in rows:
+        print("%-10s N=%-3d %3d/%3d streams whole  %6.1f jobs/s  p50 %.3f s  p99 %.3f s  "
+              "CPU %.1f ms/job" % (label, clients, r["whole"], r["jobs"], r["jobs/s"], r["p50"],
+                                   r["p99"], 1000 * r["cpu/job"]))
+
+
 def rss_kib(pid):
     with open("/proc/%d/status" % pid) as f:
         for line in f:
@@ -145,6 +272,28 @@ def main():
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         time.sleep(2)
         results["app memory after 100 more jobs (KiB)"] = rss_kib(server.pid)
+        document = open(small, "rb").read()
+        for old in os.listdir(out):
+            os.remove(os.path.join(out, old))
+        app_rows = [(n, concurrent_run("127.0.0.1", port, "/ipp/print/bench", uri, out,
+                                       lambda name, job_id: name + ".prn", n, JOBS_PER_RUN,
+                                       server.pid, document)) for n in CLIENTS]
+        # The cost of a job as jobs go by: CPU per job in each thousand of HISTORY_JOBS.
+        history = []
+        conn = http.client.HTTPConnection("127.0.0.1", port, timeout=120)
+        block = max(1, HISTORY_JOBS // 10)
+        for b in range(HISTORY_JOBS // block):
+            for old in os.listdir(out):
+                os.remove(os.path.join(out, old))
+            cpu_before, start = tree_cpu(server.pid), time.perf_counter()
+            for i in range(block):
+                print_job(conn, "/ipp/print/bench", uri, "h%d" % (b * block + i), document)
+            while len(os.listdir(out)) < block and time.perf_counter() - start < 600:
+                time.sleep(0.02)
+            history.append(((b + 1) * block, (tree_cpu(server.pid) - cpu_before) / block,
+                            block / (time.perf_counter() - start)))
+        conn.close()
+        results["app memory after %d more jobs (KiB)" % HISTORY_JOBS] = rss_kib(server.pid)
     finally:
         subprocess.run(prefix + [APP, "shutdown"], env=env, stdout=subprocess.DEVNULL,
                        stderr=subprocess.DEVNULL)
@@ -179,6 +328,10 @@ def main():
                 target = os.path.join(cups_out, "job-%d.prn" % job[0])
                 times.append(submit_and_wait(uri, doc, lambda t=target: wait_file(t)))
             results["CUPS (pstops + VQFilter), %s job (s)" % name] = statistics.median(times)
+        document = open(small, "rb").read()
+        cups_rows = [(n, concurrent_run("127.0.0.1", cups_port, "/printers/bench", uri, cups_out,
+                                        lambda name, job_id: "job-%d.prn" % job_id, n,
+                                        JOBS_PER_RUN, cupsd.pid, document)) for n in CLIENTS]
     finally:
         cupsd.terminate()
         cupsd.wait(timeout=20)
@@ -195,6 +348,12 @@ def main():
 
     for key, value in results.items():
         print("%-45s %s" % (key, ("%.3f" % value) if isinstance(value, float) else value))
+    print("\n%d small jobs per run, sent back to back by N clients:" % JOBS_PER_RUN)
+    print_concurrency("the app", app_rows)
+    print_concurrency("CUPS", cups_rows)
+    print("\nThe app's CPU per job as jobs go by:")
+    for jobs, cpu, rate in history:
+        print("  after %5d jobs: %.1f ms/job, %.1f jobs/s" % (jobs, 1000 * cpu, rate))
     shutil.rmtree(work, ignore_errors=True)
 
 

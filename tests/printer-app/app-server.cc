@@ -156,26 +156,28 @@ bool AppServer::Start(const std::vector<std::pair<std::string, std::string>>& en
   }
   const auto add = Command({"add", "-d", "t4410", "-m", "orvane-t4410", "-v",
                             "file://" + output_.string() + "?ext=prn"});
-  if (add.exit_status != 0) {
+  if (add.exit_status != 0 && add.out.find("already exists") == std::string::npos) {
     error = "add failed: " + add.out;
     return false;
   }
   return true;
 }
 
-void AppServer::Stop() {
-  if (pid_ <= 0) return;
+int AppServer::Stop() {
+  if (pid_ <= 0) return -1;
   Command({"shutdown"});
-  for (int i = 0; i < 50; ++i) {
-    if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
+  for (int i = 0; i < 300; ++i) {
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) == pid_) {
       pid_ = -1;
-      return;
+      return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
   kill(pid_, SIGKILL);
   waitpid(pid_, nullptr, 0);
   pid_ = -1;
+  return -1;
 }
 
 int AppServer::RunSecondServer(int seconds) const {

@@ -24,10 +24,12 @@ class AppServer {
   AppServer& operator=(const AppServer&) = delete;
 
   // Starts the server with extra environment variables and server options (NAME=VALUE) and
-  // adds printer "t4410"; false with the reason in error.
+  // adds printer "t4410" (kept when its state already has it); false with the reason in error.
   bool Start(const std::vector<std::pair<std::string, std::string>>& environment,
              std::string& error, const std::vector<std::string>& server_options = {});
-  void Stop();
+  // Shuts the server down; its exit status (a sanitizer's report makes it fail), or -1 when it
+  // had to be killed or was not running.
+  int Stop();
 
   // Runs a second server on this one's port with a home of its own; its exit status, or -1 when
   // it is still running after seconds (then it is killed).
