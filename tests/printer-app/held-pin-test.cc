@@ -330,9 +330,8 @@ TEST_F(HeldPinTest, TheDefaultPolicyPrintsAtOnce) {
   EXPECT_NE(e2e::PjlLineValue(*stream, "@PJL SET HOLD = "), "VQHOLD");
 }
 
-TEST_F(HeldPinTest, AJobThroughTheLocalSocketNeverPrintsWithoutAPin) {
-  // PAPPL runs nothing of the app before it starts a job sent through its local socket, so such a
-  // job cannot be made to wait: it is stopped before the device, saying how to send it.
+TEST_F(HeldPinTest, AJobThroughTheLocalSocketWaitsForItsPinToo) {
+  // A job sent through PAPPL's local socket passes the same intake as one on the IPP port.
   SetPolicy({"secure-print=ask"}, "secure-print=ask");
   const fs::path file = server_->dir() / "localsubmit.ps";
   std::ofstream(file, std::ios::binary) << kDocument;
@@ -341,8 +340,8 @@ TEST_F(HeldPinTest, AJobThroughTheLocalSocketNeverPrintsWithoutAPin) {
   ASSERT_EQ(run.exit_status, 0) << run.out;
   const int job_id = std::atoi(run.out.substr(run.out.rfind('-') + 1).c_str());
   ASSERT_GT(job_id, 0) << run.out;
-  EXPECT_TRUE(ReachesState(job_id, "aborted", 10)) << JobState(job_id)[0];
-  EXPECT_NE(JobState(job_id)[2].find("could not wait"), std::string::npos) << JobState(job_id)[2];
+  EXPECT_TRUE(WaitsForPin(job_id)) << JobState(job_id)[0] << " " << JobState(job_id)[1];
+  std::this_thread::sleep_for(std::chrono::seconds(2));
   EXPECT_FALSE(server_->HasOutput("localsubmit"));
 }
 
