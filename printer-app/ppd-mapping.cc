@@ -252,7 +252,9 @@ bool HasHardDisk(const InstalledUnits& units) {
   return it == units.end() || it->second == "True";
 }
 
-bool PpdMapping::has_hard_disk() const { return HasHardDisk(units_); }
+bool PpdMapping::has_hard_disk() const {
+  return HasHardDisk(units_);
+}
 
 const ResolutionChoice* PpdMapping::default_resolution() const {
   const PpdOption* o = model_->Find("Resolution");
@@ -430,8 +432,7 @@ bool PpdMapping::MarkAndCheck(PpdOptions& options, int copies, std::string& erro
   return true;
 }
 
-bool PpdMapping::PrepareJob(const IppChoices& choices, PpdOptions& out,
-                            std::string& error) const {
+bool PpdMapping::PrepareJob(const IppChoices& choices, PpdOptions& out, std::string& error) const {
   if (!ToPpdOptions(choices, out, error)) return false;
   const std::lock_guard<std::mutex> lock(ppd_mutex_);
   if (!MarkAndCheck(out, choices.copies, error)) return false;

@@ -18,8 +18,8 @@
 #include "printer-app/default-access.h"
 #include "printer-app/file-device.h"
 #include "printer-app/ipp-choices.h"
-#include "printer-app/ppd-mapping.h"
 #include "printer-app/pin-wait.h"
+#include "printer-app/ppd-mapping.h"
 #include "printer-app/requester.h"
 
 namespace vqapp {
