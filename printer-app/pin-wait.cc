@@ -175,11 +175,13 @@ void AnnotateWaitingJob(AppContext& context, pappl_client_t* client) {
   ipp_t* request = papplClientGetRequest(client);
   ipp_t* response = papplClientGetResponse(client);
   pappl_job_t* job = RequestedJob(client);
+  if (request == nullptr || response == nullptr || job == nullptr) return;
+  // Any held job gets its reason too: PAPPL 1.3.1 stops listing a job's reasons before
+  // job-hold-until-specified, so a held job showed none.
+  const bool waiting = IsWaiting(context, job);
+  if (!waiting && papplJobGetState(job) != IPP_JSTATE_HELD) return;
   // Once per request: PAPPL may ask the callback twice (as owner, then as administrator).
-  if (request == nullptr || response == nullptr || !IsWaiting(context, job) ||
-      ippFindAttribute(response, "job-state-reasons", IPP_TAG_ZERO) != nullptr) {
-    return;
-  }
+  if (ippFindAttribute(response, "job-state-reasons", IPP_TAG_ZERO) != nullptr) return;
   std::set<std::string> names;
   if (cups_array_t* requested = ippCreateRequestedArray(request)) {
     for (auto* name = static_cast<const char*>(cupsArrayFirst(requested)); name != nullptr;
@@ -191,7 +193,7 @@ void AnnotateWaitingJob(AppContext& context, pappl_client_t* client) {
     names = AllJobAttributeNames(papplJobGetPrinter(job));
   }
   const bool reasons = names.erase("job-state-reasons") > 0;
-  const bool message = names.erase("job-state-message") > 0;
+  const bool message = waiting && names.erase("job-state-message") > 0;
   if (!reasons && !message) return;
   // PAPPL answers the rest; these two come from here, first in the job's group.
   RemoveAll(request, "requested-attributes");
@@ -202,7 +204,7 @@ void AnnotateWaitingJob(AppContext& context, pappl_client_t* client) {
                 static_cast<int>(values.size()), nullptr, values.data());
   if (reasons) {
     ippAddString(response, IPP_TAG_JOB, IPP_TAG_KEYWORD, "job-state-reasons", nullptr,
-                 kWaitingReason);
+                 waiting ? kWaitingReason : "job-hold-until-specified");
   }
   if (message) {
     ippAddString(response, IPP_TAG_JOB, IPP_TAG_TEXT, "job-state-message", nullptr,

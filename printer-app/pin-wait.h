@@ -30,7 +30,8 @@ void NoteJobWithoutIntake(AppContext& context, pappl_printer_t* printer, pappl_j
 void TendWaitingJobs(pappl_system_t* system, AppContext& context, bool web_page);
 
 // Adds a waiting job's job-state-reasons and job-state-message to a Get-Job-Attributes response
-// (PAPPL 1.3.1 has no reason of its own for it) before PAPPL fills in the rest.
+// (PAPPL 1.3.1 has no reason of its own for it), and any other held job's job-state-reasons
+// (job-hold-until-specified, which PAPPL 1.3.1 never lists), before PAPPL fills in the rest.
 void AnnotateWaitingJob(AppContext& context, pappl_client_t* client);
 
 // Whether op on the job the request names would let a waiting job go on without its PIN

@@ -683,6 +683,12 @@ TEST_F(PrinterAppTest, OnlyTheOwnerMayCancelOrReleaseAHeldJob) {
   const auto held = PrintJob("heldjob", "", " ATTR keyword job-hold-until indefinite");
   ASSERT_EQ(held.exit_status, 0) << held.out;
   const std::string job = " ATTR integer job-id " + std::to_string(JobId(held.out));
+  const auto reasons = Attributes(
+      Ipp("Get-Job-Attributes", job + "\n ATTR keyword requested-attributes job-state-reasons")
+          .out);
+  const auto reason = reasons.find("job-state-reasons");
+  ASSERT_NE(reason, reasons.end());
+  EXPECT_EQ(reason->second, "job-hold-until-specified");
   // Refused before PAPPL answers: an HTTP 403, which ipptool shows as client-error-forbidden.
   for (const char* operation : {"Cancel-Job", "Release-Job"}) {
     const auto other = Ipp(operation, job + "\n ATTR name requesting-user-name mallory");
