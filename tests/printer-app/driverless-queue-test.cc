@@ -121,6 +121,11 @@ TEST_F(DriverlessQueueTest, PrintsWithThePpdsDefaultsAndWithFinishings) {
        {"-o", "cupsFinishingTemplate=PunchDualLeft"},
        a4,
        {"%%BeginFeature: *Punch 2HoleLeft\n"}},
+      // The PIN a user gives lp reaches the app in the backend's request: held behind it.
+      {"dlpin",
+       {"-o", "job-password=4410"},
+       a4,
+       {"@PJL SET HOLD = VQHOLD", "@PJL SET HOLDKEY2 = "}},
       {"dlletter",
        {"-o", "media=A4"},
        letter,
