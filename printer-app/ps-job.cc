@@ -49,6 +49,9 @@ bool JobFilterOptions(AppContext& context, pappl_job_t* job, const pappl_pr_opti
     return false;
   }
   if (!mapping->PrepareJob(ChoicesFromPrintOptions(options, job), out, error)) return false;
+  // The printer's installed units, as a PPD queue's defaults carry them once its administrator
+  // has set them: the feature code then names the units the printer has, as pstops writes it.
+  for (const auto& [keyword, choice] : mapping->units()) out.emplace_back(keyword, choice);
   if (secrets.has_password) {
     out.emplace_back(vq::security::kOptionJobPassword, secrets.password);
     if (!secrets.password_encryption.empty()) {

@@ -722,6 +722,11 @@ TEST_F(PrinterAppTest, WithoutAHardDiskThereIsNoHeldPrint) {
       PrintJob("nodisk", " ATTR octetString job-password 1234", "", kDocument,
                "application/postscript", "STATUS client-error-attributes-or-values-not-supported");
   EXPECT_EQ(refused.exit_status, 0) << refused.out;
+  // The stream's feature code names the units the printer has, as a PPD queue's would.
+  ASSERT_EQ(PrintJob("nodiskjob", "", "").exit_status, 0);
+  const auto stream = server_->WaitForJob("nodiskjob", 30);
+  ASSERT_TRUE(stream) << server_->Log();
+  EXPECT_NE(stream->find("%%BeginFeature: *OptionHardDisk False"), std::string::npos);
 
   ASSERT_EQ(server_->Command({"units", "-d", "t4410", "-o", "OptionHardDisk=True"}).exit_status, 0);
   EXPECT_EQ(AttributesWhen(true).count("job-password-supported"), 1u);
