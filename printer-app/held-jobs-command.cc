@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "owners/cups-options.h"
 #include "printer-app/release-socket.h"
 #include "printer-app/requester.h"
 
@@ -47,10 +48,8 @@ std::optional<CommandLine> Parse(int argc, char* argv[], std::string& error) {
       if (arg == "-d") line.options["printer-name"] = value;
       if (arg == "-j") line.options["job-id"] = value;
       if (arg == "-o") {
-        cups_option_t* parsed = nullptr;
-        const int count = cupsParseOptions(value.c_str(), 0, &parsed);
-        for (int n = 0; n < count; ++n) line.options[parsed[n].name] = parsed[n].value;
-        cupsFreeOptions(count, parsed);
+        const auto parsed = vq::cups::UniqueOptions::Parse(value.c_str());
+        for (int n = 0; n < parsed.count(); ++n) line.options[parsed[n].name] = parsed[n].value;
       }
     } else {
       words.push_back(arg);

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "owners/cups-options.h"
 #include "printer-app/admin-auth.h"
 #include "printer-app/app-context.h"
 #include "printer-app/pin-wait.h"
@@ -22,25 +23,24 @@ namespace {
 // The form's fields, the PIN wiped when they go.
 class Form {
  public:
-  explicit Form(pappl_client_t* client) : count_(papplClientGetForm(client, &fields_)) {}
+  explicit Form(pappl_client_t* client)
+      : fields_(vq::cups::UniqueOptions::Filled(
+            [&](cups_option_t** out) { return papplClientGetForm(client, out); })) {}
   ~Form() {
-    for (int i = 0; i < count_; ++i) {
-      if (!strcasecmp(fields_[i].name, "pin")) {
-        explicit_bzero(fields_[i].value, std::strlen(fields_[i].value));
-      }
+    for (int i = 0; i < fields_.count(); ++i) {
+      cups_option_t& field = fields_.options()[i];
+      if (!strcasecmp(field.name, "pin")) explicit_bzero(field.value, std::strlen(field.value));
     }
-    cupsFreeOptions(count_, fields_);
   }
   Form(const Form&) = delete;
   Form& operator=(const Form&) = delete;
 
-  const char* Get(const char* name) const { return cupsGetOption(name, count_, fields_); }
-  int count() const { return count_; }
-  cups_option_t* fields() const { return fields_; }
+  const char* Get(const char* name) const { return fields_.Get(name); }
+  int count() const { return fields_.count(); }
+  cups_option_t* fields() const { return fields_.options(); }
 
  private:
-  cups_option_t* fields_ = nullptr;
-  int count_ = 0;
+  vq::cups::UniqueOptions fields_;  // freed after the destructor's body has wiped the PIN
 };
 
 void Escaped(pappl_client_t* client, const std::string& text) {

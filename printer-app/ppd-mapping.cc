@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "owners/cups-options.h"
 #include "printer-app/ipp-names.h"
 
 namespace vqapp {
@@ -402,10 +403,10 @@ bool PpdMapping::MarkAndCheck(PpdOptions& options, int copies, std::string& erro
   if (copies <= 1) {
     for (auto& [keyword, choice] : options) {
       if (keyword != "Collate" || choice != "False") continue;
-      cups_option_t* conflicts = nullptr;
-      const int count = cupsGetConflicts(ppd, "Collate", "False", &conflicts);
-      cupsFreeOptions(count, conflicts);
-      if (count > 0 && ppdFindChoice(ppdFindOption(ppd, "Collate"), "True") != nullptr) {
+      const auto conflicts = vq::cups::UniqueOptions::Filled(
+          [&](cups_option_t** out) { return cupsGetConflicts(ppd, "Collate", "False", out); });
+      if (conflicts.count() > 0 &&
+          ppdFindChoice(ppdFindOption(ppd, "Collate"), "True") != nullptr) {
         choice = "True";
         ppdMarkOption(ppd, "Collate", "True");
       }
@@ -413,21 +414,20 @@ bool PpdMapping::MarkAndCheck(PpdOptions& options, int copies, std::string& erro
   }
 
   for (const auto& [keyword, choice] : options) {
-    cups_option_t* conflicts = nullptr;
-    const int count = cupsGetConflicts(ppd, keyword.c_str(), choice.c_str(), &conflicts);
-    if (count > 0) {
+    const auto conflicts = vq::cups::UniqueOptions::Filled([&](cups_option_t** out) {
+      return cupsGetConflicts(ppd, keyword.c_str(), choice.c_str(), out);
+    });
+    if (conflicts.count() > 0) {
       std::string other = conflicts[0].name;
-      for (int i = 0; i < count; ++i) {
+      for (int i = 0; i < conflicts.count(); ++i) {
         if (keyword != conflicts[i].name) {
           other = std::string(conflicts[i].name) + "=" + conflicts[i].value;
           break;
         }
       }
-      cupsFreeOptions(count, conflicts);
       error = "conflicting options: " + keyword + "=" + choice + " and " + other;
       return false;
     }
-    cupsFreeOptions(count, conflicts);
   }
   return true;
 }

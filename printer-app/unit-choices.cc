@@ -3,6 +3,8 @@
 
 #include <cups/ppd.h>
 
+#include "owners/cups-options.h"
+
 namespace vqapp {
 
 ExcludedChoices ChoicesUnitsRuleOut(const PpdModel& model, ppd_file_t* ppd,
@@ -13,17 +15,16 @@ ExcludedChoices ChoicesUnitsRuleOut(const PpdModel& model, ppd_file_t* ppd,
   for (const PpdOption& option : model.options()) {
     if (option.group == kInstallableGroup) continue;
     for (const PpdChoice& choice : option.choices) {
-      cups_option_t* conflicts = nullptr;
-      const int count =
-          cupsGetConflicts(ppd, option.keyword.c_str(), choice.choice.c_str(), &conflicts);
-      for (int i = 0; i < count; ++i) {
+      const auto conflicts = vq::cups::UniqueOptions::Filled([&](cups_option_t** out) {
+        return cupsGetConflicts(ppd, option.keyword.c_str(), choice.choice.c_str(), out);
+      });
+      for (int i = 0; i < conflicts.count(); ++i) {
         const PpdOption* other = model.Find(conflicts[i].name);
         if (other != nullptr && other->group == kInstallableGroup) {
           excluded.insert({option.keyword, choice.choice});
           break;
         }
       }
-      cupsFreeOptions(count, conflicts);
     }
   }
   return excluded;

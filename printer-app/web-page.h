@@ -5,25 +5,25 @@
 
 #include <string>
 
+#include "owners/cups-options.h"
+
 namespace vqapp {
 
 // The form's fields, freed with it.
 class WebForm {
  public:
-  explicit WebForm(pappl_client_t* client) : count_(papplClientGetForm(client, &fields_)) {}
-  ~WebForm() { cupsFreeOptions(count_, fields_); }
-  WebForm(const WebForm&) = delete;
-  WebForm& operator=(const WebForm&) = delete;
+  explicit WebForm(pappl_client_t* client)
+      : fields_(vq::cups::UniqueOptions::Filled(
+            [&](cups_option_t** out) { return papplClientGetForm(client, out); })) {}
 
-  const char* Get(const char* name) const { return cupsGetOption(name, count_, fields_); }
+  const char* Get(const char* name) const { return fields_.Get(name); }
   // Whether the form carries the page's CSRF token (a form from another site does not).
   bool IsValid(pappl_client_t* client) const {
-    return papplClientIsValidForm(client, count_, fields_);
+    return papplClientIsValidForm(client, fields_.count(), fields_.options());
   }
 
  private:
-  cups_option_t* fields_ = nullptr;
-  int count_ = 0;
+  vq::cups::UniqueOptions fields_;
 };
 
 // text, escaped for HTML.
