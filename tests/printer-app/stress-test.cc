@@ -291,9 +291,20 @@ TEST_F(StressTest, ConcurrentClientsKeepEveryStreamWholeInArrivalOrder) {
     }
   }
   for (const auto& [id, marker] : marker_of) EXPECT_EQ(files_with[marker], 1) << marker;
+  // A job gets its id before its document arrives, and the printer takes whichever job is
+  // whole first, so jobs of different clients may start out of id order. A client's jobs arrive
+  // one after another: each must start in the order its client sent it.
   const std::vector<int> order = StartOrder();
-  EXPECT_TRUE(std::is_sorted(order.begin(), order.end())) << "jobs did not start in arrival order";
   EXPECT_EQ(order.size(), ids.size());
+  std::map<std::string, std::vector<int>> order_of_client;
+  for (const int id : order) {
+    const std::string& marker = marker_of[id];
+    order_of_client[marker.substr(0, marker.rfind('-'))].push_back(id);
+  }
+  for (const auto& [client, started] : order_of_client) {
+    EXPECT_TRUE(std::is_sorted(started.begin(), started.end()))
+        << client << "'s jobs did not start in the order it sent them";
+  }
 }
 
 // A refused job is answered with the reason and no job id, and leaves the device's files as
