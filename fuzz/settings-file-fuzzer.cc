@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "host/settings-file.h"
+#include "host/core/settings-file.h"
 #include "platform/cf/cf.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "host/print-dialog.h"
+#include "host/dialog/print-dialog.h"
 #include "host/web/dialog-state.h"
 #include "host/web/web-actions.h"
 

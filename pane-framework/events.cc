@@ -3,6 +3,7 @@
 #include "pane-framework/events.h"
 
 #include "pane-framework/context.h"
+#include "pane-framework/control-reference.h"
 #include "pane-framework/pane-hooks.h"
 #include "pane-framework/statuses.h"
 #include "platform/toolkit/control.h"
@@ -31,7 +32,7 @@ OSStatus Common_PDEEventHandler(EventHandlerCallRef /*handlerCall*/, EventRef ev
   ControlRef control = HitControl(event);
   if (control == nullptr) return kVQEventNotHandledErr;
   // The reference value holds the row's main index.
-  auto mainIndex = static_cast<SInt16>(GetControlReference(control) & 0xFFFF);
+  auto mainIndex = vq::pane::ControlMainIndex(control);
   if (mainIndex == 0) return kVQEventNotHandledErr;
   _PDECTRLTBL* row = nullptr;
   for (SInt32 i = 0; i < context->ctrlCount; ++i) {

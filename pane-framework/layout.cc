@@ -2,6 +2,7 @@
 // stacked from the top of the user pane, embedded, titled, filled and given the change handler.
 #include "pane-framework/layout.h"
 
+#include "pane-framework/control-reference.h"
 #include "pane-framework/events.h"
 #include "pane-framework/option-list.h"
 #include "pane-framework/pane-constants.h"
@@ -139,7 +140,7 @@ OSStatus Common_EmbedControls(_MyContextBlock* context, ControlRef userPane, Win
     TitleLabel(context->bundle, key, label);
     InstallEventHandler(GetControlEventTarget(control), NewEventHandlerUPP(Common_PDEEventHandler),
                         1, kControlHitSpec, context, nullptr);
-    SetControlReference(control, row.mainIndex);
+    vq::pane::SetControlMainIndex(control, row.mainIndex);
     if (key.ctrlKind == kVQCtrlKindPopup) Common_FillPopupMenu(&row);
     status = noErr;
   }

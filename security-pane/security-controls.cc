@@ -5,6 +5,7 @@
 
 #include "credentials/cf-envelope.h"
 #include "pane-framework/constraints.h"
+#include "pane-framework/control-reference.h"
 #include "pane-framework/framework.h"
 #include "platform/cf/cf-bundle.h"
 #include "platform/cf/cf-string.h"
@@ -101,7 +102,7 @@ bool MyIsPrivateUser(const _MyCustomContextBlock& custom) {
 
 void MyRecordChoice(_MyContextBlock* context, ControlRef control) {
   if (!context || !control) return;
-  const auto mainIndex = static_cast<SInt16>(GetControlReference(control) & 0xFFFF);
+  const auto mainIndex = vq::pane::ControlMainIndex(control);
   if (mainIndex == 0) return;
   for (SInt32 i = 0; i < context->ctrlCount; ++i) {
     _PDECTRLTBL& row = context->ctrlTable[i];
@@ -199,7 +200,7 @@ OSStatus MyEmbedControls(_MyContextBlock* context, ControlRef userPane, WindowRe
       _PDECTRLTBL& ctrlRow = context->ctrlTable[keyRow];
       ctrlRow.control = control;
       ctrlRow.labelControl = control;
-      SetControlReference(control, ctrlRow.mainIndex);
+      vq::pane::SetControlMainIndex(control, ctrlRow.mainIndex);
       if (keyTable[keyRow].ctrlKind == kVQCtrlKindPopup) Common_FillPopupMenu(&ctrlRow);
     }
   }

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "bench/pane-framework/constraint-ppd.h"
-#include "host/pane-plugins.h"
+#include "host/dialog/pane-plugins.h"
 #include "pane-framework/context.h"
 #include "platform/cf/cf.h"
 #include "platform/ppd/ppd-cache.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <utility>
 
-#include "host/print-dialog.h"
-#include "host/security-fields.h"
+#include "host/core/security-fields.h"
+#include "host/dialog/print-dialog.h"
 #include "pane-framework/plugin-interface.h"
 #include "platform/toolkit/control.h"
 #include "platform/toolkit/user-typing.h"

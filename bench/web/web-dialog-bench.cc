@@ -8,7 +8,7 @@
 #include <string>
 #include <thread>
 
-#include "host/print-dialog.h"
+#include "host/dialog/print-dialog.h"
 #include "host/web/web-server.h"
 
 namespace {

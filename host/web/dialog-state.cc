@@ -1,9 +1,9 @@
 // Reading the dialog's panes into the JSON the page draws from.
 #include "host/web/dialog-state.h"
 
-#include "host/blocker-json.h"
-#include "host/control-walk.h"
-#include "host/security-fields.h"
+#include "host/core/security-fields.h"
+#include "host/dialog/blocker-json.h"
+#include "host/dialog/control-description.h"
 #include "platform/toolkit/toolkit.h"
 
 namespace vq::host::web {
@@ -18,63 +18,54 @@ std::string SignatureText(OSType signature) {
   return text;
 }
 
-Json Bounds(ControlRef control, const Rect& origin) {
-  Rect r{};
-  GetControlBounds(control, &r);
+Json Bounds(const Rect& r, const Rect& origin) {
   return Json::array(
       {r.top - origin.top, r.left - origin.left, r.bottom - origin.top, r.right - origin.left});
 }
 
-// A pop-up or check box bound to a PPD option.
-void DescribeChoice(const PpdLookup& ppd, ControlRef control, Json* out) {
-  const auto main = static_cast<SInt16>(GetControlReference(control) & 0xFFFF);
-  const std::vector<PpdChoice> choices = ppd.Choices(main);
-  (*out)["keyword"] = ppd.MainKeyword(main);
-  (*out)["value"] = GetControlValue(control);
-  if (KindOf(control) == ShownKind::kPopup) {
+// A pop-up's or check box's PPD option.
+void DescribeOption(const ControlDescription& control, Json* out) {
+  (*out)["keyword"] = control.keyword;
+  (*out)["value"] = control.value;
+  if (control.kind == ShownKind::kPopup) {
     Json items = Json::array();
-    MenuRef menu = GetControlPopupMenuHandle(control);
-    const UInt16 count = CountMenuItems(menu);
-    for (UInt16 item = 1; item <= count; ++item) {
-      Json entry = {{"text", MenuItemText(menu, item)},
-                    {"value", item <= choices.size() ? choices[item - 1U].keyword : ""},
-                    {"enabled", IsMenuItemEnabled(menu, item) != 0}};
-      if (!IsMenuItemEnabled(menu, item)) AddDisabledMembers(BlockerOf(ppd, control, item), &entry);
+    for (const ItemDescription& item : control.items) {
+      Json entry = {{"text", item.text}, {"value", item.keyword}, {"enabled", item.enabled}};
+      if (!item.enabled) AddDisabledMembers(item.blocker, &entry);
       items.push_back(std::move(entry));
     }
     (*out)["items"] = std::move(items);
     // Greyed out as a whole: the reason the pane noted, if any (the page otherwise lists why
     // its choices are unavailable).
-    if (!IsControlEnabled(control)) {
-      if (const auto blocker = BlockerOf(ppd, control, 0)) AddDisabledMembers(blocker, out);
-    }
+    if (control.blocker) AddDisabledMembers(control.blocker, out);
   } else {
-    (*out)["off"] = choices.size() > 0 ? choices[0].keyword : "";
-    (*out)["on"] = choices.size() > 1 ? choices[1].keyword : "";
-    if (!IsControlEnabled(control)) AddDisabledMembers(BlockerOf(ppd, control, 0), out);
+    (*out)["off"] = control.items.size() > 0 ? control.items[0].keyword : "";
+    (*out)["on"] = control.items.size() > 1 ? control.items[1].keyword : "";
+    if (!control.enabled) AddDisabledMembers(control.blocker, out);
   }
 }
 
-// Describes the shown controls inside container; each names its enclosing group by the group's
+// Describes the shown controls inside the pane; each names its enclosing group by the group's
 // page id (or, for a group without one, its bounds), null at the pane's level.
-void DescribeControls(PrintDialog* dialog, ControlRef container, const Json& parent,
-                      const Rect& origin, Json* controls) {
-  for (ControlRef control : SubControls(container)) {
-    if (!IsShown(control)) continue;
+void DescribeControls(PrintDialog* dialog, ControlRef pane, const Rect& origin, Json* controls) {
+  const std::vector<ControlDescription> described = DescribeShownControls(dialog->ppd(), pane);
+  std::vector<Json> selves;  // each control's name as a parent
+  for (const ControlDescription& control : described) {
     Json entry;
-    entry["id"] = PageID(control);
-    entry["bounds"] = Bounds(control, origin);
-    entry["parent"] = parent;
-    entry["enabled"] = IsControlEnabled(control) != 0;
-    entry["title"] = ControlText(control);
-    switch (KindOf(control)) {
+    entry["id"] = PageID(control.control);
+    entry["bounds"] = Bounds(control.bounds, origin);
+    entry["parent"] =
+        control.parent < 0 ? Json(nullptr) : selves[static_cast<std::size_t>(control.parent)];
+    entry["enabled"] = control.enabled;
+    entry["title"] = control.text;
+    switch (control.kind) {
       case ShownKind::kPopup:
         entry["kind"] = "popup";
-        DescribeChoice(dialog->ppd(), control, &entry);
+        DescribeOption(control, &entry);
         break;
       case ShownKind::kCheckBox:
         entry["kind"] = "checkbox";
-        DescribeChoice(dialog->ppd(), control, &entry);
+        DescribeOption(control, &entry);
         break;
       case ShownKind::kLabel:
         entry["kind"] = "label";
@@ -84,29 +75,26 @@ void DescribeControls(PrintDialog* dialog, ControlRef container, const Json& par
         break;
       case ShownKind::kRadioGroup: {
         entry["kind"] = "radio";
-        entry["value"] = GetControlValue(control);
+        entry["value"] = control.value;
         Json items = Json::array();
-        for (const vq::toolkit::ItemState& item : vq::toolkit::ControlItems(control)) {
+        for (const ItemDescription& item : control.items) {
           items.push_back({{"text", item.text}, {"enabled", item.enabled}});
         }
         entry["items"] = std::move(items);
         break;
       }
-      case ShownKind::kEditField: {
+      case ShownKind::kEditField:
         entry["kind"] = "field";
-        const ControlID id = IDOf(control);
-        entry["field"] =
-            id.signature == kSecurityFieldSignature ? SecurityFieldName(id.id) : PageID(control);
-        entry["password"] = IsPasswordField(control);
+        entry["field"] = control.id.signature == kSecurityFieldSignature
+                             ? SecurityFieldName(control.id.id)
+                             : PageID(control.control);
+        entry["password"] = control.password;
         break;  // the title is the shown text: masked for a password field
-      }
       default:
-        continue;
+        break;
     }
-    const bool group = KindOf(control) == ShownKind::kGroup;
-    const Json self = entry["id"] != "" ? entry["id"] : entry["bounds"];
+    selves.push_back(entry["id"] != "" ? entry["id"] : entry["bounds"]);
     controls->push_back(std::move(entry));
-    if (group) DescribeControls(dialog, control, self, origin, controls);
   }
 }
 
@@ -133,7 +121,7 @@ Json DialogState(PrintDialog* dialog) {
       // Controls are read whether the pane is shown or not: hidden only with their pane.
       const bool shown = IsShown(pane->userPane);
       if (!shown) SetControlVisibility(pane->userPane, true, false);
-      DescribeControls(dialog, pane->userPane, Json(nullptr), origin, &controls);
+      DescribeControls(dialog, pane->userPane, origin, &controls);
       if (!shown) SetControlVisibility(pane->userPane, false, false);
     }
     entry["controls"] = std::move(controls);

@@ -6,8 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "host/choice-changes.h"
-#include "host/print-dialog.h"
+#include "host/dialog/choice-changes.h"
+#include "host/dialog/print-dialog.h"
 
 namespace vq::host::web {
 

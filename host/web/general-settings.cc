@@ -4,8 +4,8 @@
 
 #include <array>
 
-#include "host/blocker-json.h"
-#include "host/choice-blocker.h"
+#include "host/dialog/blocker-json.h"
+#include "host/dialog/choice-blocker.h"
 #include "platform/printing/duplex-choices.h"
 
 namespace vq::host::web {

@@ -7,9 +7,10 @@
 #include <map>
 #include <utility>
 
-#include "host/command-actions.h"
-#include "host/control-walk.h"
-#include "host/security-fields.h"
+#include "host/core/security-fields.h"
+#include "host/dialog/command-actions.h"
+#include "host/dialog/control-walk.h"
+#include "host/dialog/field-input.h"
 #include "host/web/general-settings.h"
 #include "platform/toolkit/toolkit.h"
 #include "platform/toolkit/user-system.h"
@@ -55,15 +56,6 @@ UInt8 NamedKey(const std::string& key) {
   return found == keys.end() ? 0 : found->second;
 }
 
-// The edit field of the page's name (a Security field's name, or a page id).
-ControlRef FindField(PrintDialog* dialog, const std::string& name) {
-  std::optional<SInt32> id = SecurityFieldID(name);
-  if (!id) return nullptr;
-  const ControlID controlID{kSecurityFieldSignature, *id};
-  ControlRef field = nullptr;
-  return GetControlByID(dialog->window(), &controlID, &field) == 0 ? field : nullptr;
-}
-
 // The control of a page id (SIGNATURE-NUMBER).
 ControlRef FindControl(PrintDialog* dialog, const std::string& pageID) {
   const std::size_t dash = pageID.find('-');
@@ -78,12 +70,6 @@ ControlRef FindControl(PrintDialog* dialog, const std::string& pageID) {
   const ControlID id{signature, static_cast<SInt32>(number)};
   ControlRef control = nullptr;
   return GetControlByID(dialog->window(), &id, &control) == 0 ? control : nullptr;
-}
-
-// Puts the focus into the field unless it has it.
-OSStatus Focus(PrintDialog* dialog, ControlRef field) {
-  if (vq::toolkit::FocusedField(dialog->window()) == field) return noErr;
-  return vq::toolkit::FocusField(field);
 }
 
 // What a field shows and where its selection is: a typed key or paste that changes neither
@@ -212,27 +198,36 @@ ActionResult ApplyAction(PrintDialog* dialog, const Json& action, PageSettings* 
     if (kind == "paste" && !StringMember(action, "text", &text)) {
       return Malformed("paste needs a text");
     }
-    ControlRef field = FindField(dialog, name);
+    ControlRef field = SecurityFieldIn(dialog->window(), name);
     if (!field) return Refused("no field " + name);
-    OSStatus status = Focus(dialog, field);
+    // The page's keys go where its caret is.
+    OSStatus status = FocusForInput(dialog->window(), field, FocusCaret::kKept);
     if (status != noErr) return Refused(Why(status));
     vq::toolkit::ClearBeeps();
     const auto before = FieldLook(field);
     const std::string textBefore = vq::toolkit::FieldText(field);
     bool typed = kind == "paste";  // text that should have changed the field
+    FieldStroke stroke;
     if (kind == "key") {
       if (const UInt8 named = NamedKey(key)) {
-        status = vq::toolkit::PressKey(dialog->window(), named, shift ? UInt32{shiftKey} : 0);
+        stroke.kind = FieldStroke::Kind::kKey;
+        stroke.key = named;
+        stroke.modifiers = shift ? UInt32{shiftKey} : 0;
       } else {
         // One character (UTF-8) as the keyboard types it; the toolkit refuses invalid text.
-        status = vq::toolkit::TypeText(dialog->window(), key);
-        if (status == paramErr) return Malformed("key is not UTF-8 text");
+        stroke.text = key;
         typed = true;
       }
     } else if (kind == "paste") {
-      status = vq::toolkit::PutTextOnClipboard(text);
-      if (status == paramErr) return Malformed("the pasted text is not UTF-8");
-      if (status == noErr) status = vq::toolkit::PressKey(dialog->window(), 'v', cmdKey);
+      stroke.kind = FieldStroke::Kind::kPaste;
+      stroke.text = text;
+    }
+    if (kind != "focus") status = MakeStroke(dialog->window(), field, stroke);
+    if (status == paramErr && stroke.kind == FieldStroke::Kind::kType && typed) {
+      return Malformed("key is not UTF-8 text");
+    }
+    if (status == paramErr && stroke.kind == FieldStroke::Kind::kPaste) {
+      return Malformed("the pasted text is not UTF-8");
     }
     if (status != noErr) return Refused(Why(status));
     // Text the field did not take whole is told under the field, with what it takes.

@@ -13,7 +13,7 @@
 #include <sstream>
 #include <thread>
 
-#include "host/choice-changes.h"
+#include "host/dialog/choice-changes.h"
 #include "host/web/dialog-state.h"
 #include "host/web/general-settings.h"
 #include "host/web/guarded-server.h"

@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "host/command-line.h"
-#include "host/job-runner.h"
-#include "host/print-dialog.h"
+#include "host/core/command-line.h"
+#include "host/dialog/job-runner.h"
+#include "host/dialog/print-dialog.h"
 
 namespace vq::host::web {
 

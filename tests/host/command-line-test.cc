@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "host/command-line.h"
+#include "host/core/command-line.h"
 
 namespace vq::host {
 namespace {

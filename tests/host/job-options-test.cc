@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "host/job-options.h"
+#include "host/core/job-options.h"
 
 namespace vq::host {
 namespace {

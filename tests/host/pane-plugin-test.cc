@@ -1,6 +1,6 @@
 // PanePlugin, the owner of a loaded pane: each reference is released once, the pane interface
 // before the instance, however the owner is moved, reset or destroyed.
-#include "host/pane-plugins.h"
+#include "host/dialog/pane-plugins.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "host/cf-text.h"
-#include "host/settings-file.h"
+#include "host/core/cf-text.h"
+#include "host/core/settings-file.h"
 #include "platform/cf/cf.h"
 #include "tests/support/file-text.h"
 #include "tests/support/temp-folder.h"

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "host/pane-plugins.h"
+#include "host/dialog/pane-plugins.h"
 #include "platform/printing/print-keys.h"
 #include "platform/printing/session-setup.h"
 #include "platform/toolkit/control.h"

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "host/pane-view.h"
-#include "host/print-dialog.h"
+#include "host/dialog/pane-view.h"
+#include "host/dialog/print-dialog.h"
 #include "tests/support/file-text.h"
 #include "tests/support/run-program.h"
 #include "tests/support/temp-folder.h"

@@ -9,7 +9,7 @@
 
 #include "bundles/pane-bundles.h"
 #include "dialog-fixture.h"
-#include "host/job-options.h"
+#include "host/core/job-options.h"
 #include "owners/cups-owners.h"
 #include "pane-framework/key-table.h"
 
