@@ -52,7 +52,7 @@ FilterOutcome RunFilterJob(const FilterJob& job, std::FILE* out) {
   }
 
   const JobIdentity identity{job.user ? job.user : "", job.title ? job.title : ""};
-  JobInput input(job.input_fd);
+  JobInput input(job.input_head, job.input_fd);
   const StreamResult result = StreamJob(input, out, [&](std::FILE* header_out) {
     WritePJLHeader(header_options.count(), header_options.options(), identity, header_out);
   });

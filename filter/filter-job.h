@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 namespace vqfilter {
 
@@ -19,6 +20,7 @@ struct FilterJob {
   cups_option_t* options = nullptr;
   const char* ppd_path = nullptr;  // the queue's PPD; null or unopenable: nothing is written
   int input_fd = -1;               // the job's PostScript
+  std::string_view input_head;     // bytes of the job that come before what input_fd gives
   const char* input_name = "(standard input)";  // the job's name in messages
 };
 

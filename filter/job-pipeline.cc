@@ -4,6 +4,7 @@
 #include <strings.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -24,13 +25,59 @@ bool CollateChosen(int num_options, const cups_option_t* options) {
   return collate != nullptr && strcasecmp(collate, "True") == 0;
 }
 
-bool PrepareDocument(const PipelineJob& job, std::FILE* prepared) {
+namespace {
+
+// The setup code of the job for a document whose header comments state header_pages pages.
+std::string SetupOf(const PipelineJob& job, int header_pages) {
   // A document of one page fills one sheet, whatever the job's two-sided setting.
-  const auto setup = [&](int header_pages) {
-    return job.ppd_path != nullptr ? SetupCode(job.ppd_path, job.num_options, job.options,
-                                               job.copies, job.collate, header_pages == 1)
-                                   : std::string();
-  };
+  return job.ppd_path != nullptr ? SetupCode(job.ppd_path, job.num_options, job.options, job.copies,
+                                             job.collate, header_pages == 1)
+                                 : std::string();
+}
+
+// The job's document up to where its setup goes, with the setup, read from a file's descriptor:
+// the filter's core then reads it from memory and the rest straight from the file, which this
+// leaves positioned after the part read. False (the file where it was) when the input cannot
+// be positioned (a pipe) or reading fails.
+bool ReadHead(const PipelineJob& job, std::string* head) {
+  const off_t start = lseek(job.input_fd, 0, SEEK_CUR);
+  if (start < 0) return false;
+  const int in_copy = dup(job.input_fd);
+  UniqueFile in(in_copy >= 0 ? fdopen(in_copy, "r") : nullptr);
+  if (in == nullptr) {
+    if (in_copy >= 0) close(in_copy);
+    return false;
+  }
+  char* bytes = nullptr;
+  std::size_t size = 0;
+  std::string pending;
+  bool read = false;
+  {
+    UniqueFile out(open_memstream(&bytes, &size));
+    read =
+        out && CopyHeadWithSetup(
+                   in.get(), out.get(), [&](int pages) { return SetupOf(job, pages); }, &pending);
+  }  // closing the stream makes bytes and size final
+  const off_t after = read ? ftello(in.get()) : -1;
+  // Closed before the descriptor is positioned: closing an input stream may move the offset,
+  // which the descriptor shares.
+  in.reset();
+  if (bytes != nullptr) {
+    head->assign(bytes, size);
+    std::free(bytes);
+  }
+  if (after < 0 || lseek(job.input_fd, after, SEEK_SET) != after) {
+    lseek(job.input_fd, start, SEEK_SET);
+    return false;
+  }
+  *head += pending;
+  return true;
+}
+
+}  // namespace
+
+bool PrepareDocument(const PipelineJob& job, std::FILE* prepared) {
+  const auto setup = [&](int header_pages) { return SetupOf(job, header_pages); };
   const int in_copy = dup(job.input_fd);
   UniqueFile in(in_copy >= 0 ? fdopen(in_copy, "r") : nullptr);
   if (in == nullptr && in_copy >= 0) close(in_copy);
@@ -42,8 +89,23 @@ bool PrepareDocument(const PipelineJob& job, std::FILE* prepared) {
 }
 
 FilterOutcome RunJobPipeline(const PipelineJob& job, std::FILE* out) {
-  // The document with its setup in a file of its own that is gone once closed (the core reads
-  // its input in large blocks from a descriptor, and the setup goes before the first page).
+  FilterJob filter_job;
+  filter_job.user = job.user;
+  filter_job.title = job.title;
+  filter_job.num_options = job.num_options;
+  filter_job.options = const_cast<cups_option_t*>(job.options);
+  filter_job.ppd_path = job.ppd_path;
+  filter_job.input_name = job.input_name;
+  // A whole document in a file: its beginning with the setup from memory, the rest (nearly all
+  // of it) read by the core from the file itself.
+  std::string head;
+  if (job.first_page <= 0 && ReadHead(job, &head)) {
+    filter_job.input_fd = job.input_fd;
+    filter_job.input_head = head;
+    return RunFilterJob(filter_job, out);
+  }
+  // Else the document with its setup (and only the pages asked for) in a file of its own that
+  // is gone once closed (the core reads its input in large blocks from a descriptor).
   UniqueFile prepared(std::tmpfile());
   if (!prepared || !PrepareDocument(job, prepared.get())) {
     FilterOutcome outcome;
@@ -51,14 +113,7 @@ FilterOutcome RunJobPipeline(const PipelineJob& job, std::FILE* out) {
     outcome.message = "Unable to prepare the document.";
     return outcome;
   }
-  FilterJob filter_job;
-  filter_job.user = job.user;
-  filter_job.title = job.title;
-  filter_job.num_options = job.num_options;
-  filter_job.options = const_cast<cups_option_t*>(job.options);
-  filter_job.ppd_path = job.ppd_path;
   filter_job.input_fd = fileno(prepared.get());
-  filter_job.input_name = job.input_name;
   return RunFilterJob(filter_job, out);
 }
 

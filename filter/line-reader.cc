@@ -12,7 +12,18 @@ namespace vqfilter {
 JobInput::JobInput(int fd, std::size_t capacity)
     : fd_(fd), capacity_(std::max(capacity, kLineBufferSize)), buf_(new unsigned char[capacity_]) {}
 
+JobInput::JobInput(std::string_view head, int fd, std::size_t capacity) : JobInput(fd, capacity) {
+  head_ = head;
+}
+
 bool JobInput::ReadAtEnd() {
+  if (!head_.empty() && len_ < capacity_) {
+    const std::size_t n = std::min(head_.size(), capacity_ - len_);
+    std::memcpy(buf_.get() + len_, head_.data(), n);
+    head_.remove_prefix(n);
+    len_ += n;
+    return true;
+  }
   while (!ended_) {
     const ssize_t got = read(fd_, buf_.get() + len_, capacity_ - len_);
     if (got > 0) {

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <string_view>
 
 namespace vqfilter {
 
@@ -19,6 +20,9 @@ class JobInput {
   // capacity is the buffer's size; less than kLineBufferSize is taken as kLineBufferSize, so
   // that an unfinished line piece kept by ReadMore always leaves room to read after it.
   explicit JobInput(int fd, std::size_t capacity = kJobInputSize);
+  // The same for a job whose first bytes are head (not owned; it must outlive the reading) and
+  // whose rest is read from fd.
+  JobInput(std::string_view head, int fd, std::size_t capacity = kJobInputSize);
   JobInput(const JobInput&) = delete;
   JobInput& operator=(const JobInput&) = delete;
 
@@ -51,6 +55,7 @@ class JobInput {
   // One read after the available bytes; false at the end of input or on a read error.
   bool ReadAtEnd();
 
+  std::string_view head_;  // what is left of the bytes that come before fd's
   int fd_;
   bool ended_ = false;
   int error_ = 0;

@@ -55,8 +55,8 @@ std::string SetupCode(const std::string& ppd_path, int num_options, const cups_o
   return setup;
 }
 
-bool WriteWithSetup(std::FILE* in, std::FILE* out, const SetupForPages& setup_for, int first_page,
-                    int last_page) {
+bool CopyHeadWithSetup(std::FILE* in, std::FILE* out, const SetupForPages& setup_for,
+                       std::string* pending) {
   std::string setup;
   bool setup_made = false;
   bool in_header = true;  // the header comments: from the first line to %%EndComments
@@ -68,7 +68,6 @@ bool WriteWithSetup(std::FILE* in, std::FILE* out, const SetupForPages& setup_fo
     return setup;
   };
   char* line = nullptr;
-  std::string pending;  // a page line read during the search, written with the pages
   std::size_t capacity = 0;
   bool done = false;  // inserted, or never to be
   bool first = true;
@@ -102,7 +101,7 @@ bool WriteWithSetup(std::FILE* in, std::FILE* out, const SetupForPages& setup_fo
         std::fputs(setup_text().c_str(), out);
       } else {
         section();
-        if (length > 0) pending.assign(line, static_cast<std::size_t>(length));
+        if (length > 0) pending->assign(line, static_cast<std::size_t>(length));
       }
       done = true;
     } else if (starts("%%Page:") || starts("%%Trailer") || starts("%%EOF") ||
@@ -110,7 +109,7 @@ bool WriteWithSetup(std::FILE* in, std::FILE* out, const SetupForPages& setup_fo
       // The first page, or the first code after the header comments of a document without a
       // prolog: the setup goes right before it.
       section();
-      pending.assign(line, static_cast<std::size_t>(length));
+      pending->assign(line, static_cast<std::size_t>(length));
       done = true;
     } else {
       if (starts("%%BeginProlog")) in_prolog = true;
@@ -119,6 +118,17 @@ bool WriteWithSetup(std::FILE* in, std::FILE* out, const SetupForPages& setup_fo
     first = false;
   }
   if (!done && !first) section();
+  std::free(line);
+  return !std::ferror(in) && !std::ferror(out);
+}
+
+bool WriteWithSetup(std::FILE* in, std::FILE* out, const SetupForPages& setup_for, int first_page,
+                    int last_page) {
+  std::string pending;  // a page line read during the search, written with the pages
+  if (!CopyHeadWithSetup(in, out, setup_for, &pending)) return false;
+  char* line = nullptr;
+  std::size_t capacity = 0;
+  ssize_t length;
   if (first_page > 0) {
     // Only the pages in the range, by the document's page comments; what comes before the first
     // page and from the trailer on is kept.

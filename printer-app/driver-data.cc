@@ -7,6 +7,8 @@
 #include <cstring>
 #include <string>
 
+#include "security-pane/security-fields.h"
+
 namespace vqapp {
 
 namespace {
@@ -238,7 +240,9 @@ void FillDriverData(const PpdMapping& mapping, pappl_pr_driver_data_t* data, ipp
 
   // Secure print needs somewhere to hold the job.
   if (mapping.has_hard_disk()) {
-    ippAddInteger(vendor_attrs, IPP_TAG_PRINTER, IPP_TAG_INTEGER, "job-password-supported", 8);
+    // The longest job key the printer takes.
+    ippAddInteger(vendor_attrs, IPP_TAG_PRINTER, IPP_TAG_INTEGER, "job-password-supported",
+                  vq::security::FieldMaxBytes("secureKey"));
     ippAddString(vendor_attrs, IPP_TAG_PRINTER, IPP_TAG_KEYWORD,
                  "job-password-encryption-supported", nullptr, "none");
   }

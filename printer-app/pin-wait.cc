@@ -16,6 +16,7 @@
 #include "printer-app/app-context.h"
 #include "printer-app/driver-data.h"
 #include "printer-app/secure-print-policy.h"
+#include "security-pane/security-fields.h"
 
 namespace vqapp {
 
@@ -30,7 +31,6 @@ constexpr char kExpiredMessage[] =
     "canceled: its owner's PIN did not come within the printer's PIN wait time; its document is "
     "removed";
 constexpr char kReleasedMessage[] = "released with its owner's PIN";
-constexpr char kBadPin[] = "job-password must be 1 to 8 printable ASCII characters";
 
 bool AskedFor(const AppContext& context, pappl_printer_t* printer) {
   return PolicyOf(context, papplPrinterGetName(printer)).secure_print == SecurePrint::kAsk;
@@ -273,7 +273,10 @@ std::vector<int> WaitingJobIds(AppContext& context, pappl_printer_t* printer,
 std::string PinRefusal(const InstalledUnits& units, const std::string& pin) {
   if (!HasHardDisk(units)) return "job-password: the printer has no hard disk to hold the job";
   // The filter's own check reads a C string: a NUL would cut the PIN short unseen.
-  if (pin.empty() || pin.find('\0') != std::string::npos) return kBadPin;
+  if (pin.empty() || pin.find('\0') != std::string::npos) {
+    return "job-password must be 1 to " + std::to_string(vq::security::FieldMaxBytes("secureKey")) +
+           " printable ASCII characters";
+  }
   vqfilter::HeaderOptions options;
   options.Add(vqfilter::kOptJobPassword, pin.c_str());
   std::string error;

@@ -70,7 +70,7 @@ ControlView ViewRadio(const ControlDescription& control) {
                             {},
                             {}});
   }
-  if (userType) view.keyword = "orvane.printers.T4410.userType";
+  if (userType) view.keyword = vq::security::kOptionUserType;
   view.current =
       control.value > 0 ? static_cast<std::size_t>(control.value - 1) : control.items.size();
   return view;

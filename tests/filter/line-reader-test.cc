@@ -143,6 +143,30 @@ TEST(LineReader, SameLinesInSmallPieces) {
   }
 }
 
+// A job whose first bytes are in memory and the rest in a file reads as the whole file does,
+// wherever the two meet, also with a head longer than the reader's buffer.
+TEST(LineReader, SameLinesWithTheJobsHeadInMemory) {
+  const std::vector<std::string> expected = ReadLines(kTricky);
+  for (const std::size_t capacity : {kLineBufferSize, kJobInputSize}) {
+    for (std::size_t cut = 0; cut <= kTricky.size(); ++cut) {
+      std::FILE* file = std::tmpfile();
+      std::fwrite(kTricky.data() + cut, 1, kTricky.size() - cut, file);
+      std::rewind(file);
+      const std::string head = kTricky.substr(0, cut);
+      JobInput input(head, fileno(file), capacity);
+      std::vector<std::string> lines;
+      char buffer[kLineBufferSize];
+      std::size_t size = sizeof buffer;
+      while (psgets(buffer, &size, input) != nullptr) {
+        lines.emplace_back(buffer, size);
+        size = sizeof buffer;
+      }
+      std::fclose(file);
+      ASSERT_EQ(lines, expected) << "head of " << cut << ", buffer of " << capacity;
+    }
+  }
+}
+
 TEST(LineReader, EndOfInputIsNoError) {
   std::FILE* file = std::tmpfile();
   std::fputs("one\n", file);
