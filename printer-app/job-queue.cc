@@ -35,6 +35,8 @@
 #include <utility>
 #include <vector>
 
+#include "printer-app/pappl-threads.h"
+
 extern "C" {
 // libpappl's own entry points, which this file replaces (they are not in PAPPL's headers).
 void* _papplJobProcess(pappl_job_t* job);
@@ -203,6 +205,8 @@ using vqapp::slots;
 
 extern "C" void* _papplJobProcess(pappl_job_t* started_for) {
   static const auto process = vqapp::Next<void* (*)(pappl_job_t*)>("_papplJobProcess");
+  // The system is freed only once the thread has ended (pappl-threads.h).
+  const vqapp::CountedPapplThread counted;
   pappl_printer_t* printer = papplJobGetPrinter(started_for);
   pappl_job_t* job = nullptr;
   {

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <regex>
 #include <set>
@@ -305,6 +306,27 @@ TEST_F(StressTest, ConcurrentClientsKeepEveryStreamWholeInArrivalOrder) {
     EXPECT_TRUE(std::is_sorted(started.begin(), started.end()))
         << client << "'s jobs did not start in the order it sent them";
   }
+}
+
+// Clients still connected when the server is told to stop close their connections while it
+// ends, one after another: the server exits cleanly, its system freed only after their threads
+// (under ThreadSanitizer a thread that used a freed system fails the exit status).
+TEST_F(StressTest, StopsCleanlyWhileClientsCloseTheirConnections) {
+  std::vector<std::unique_ptr<Client>> clients;
+  for (int i = 0; i < 12; ++i) {
+    clients.push_back(std::make_unique<Client>(server_.port()));
+    ASSERT_TRUE(clients.back()->PrinterAnswers());
+  }
+  std::thread closer([&] {
+    for (auto& client : clients) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(120));
+      client.reset();
+    }
+  });
+  const int status = server_.Stop();
+  closer.join();
+  stopped_ = true;
+  EXPECT_EQ(status, 0) << "the server did not exit cleanly\n" << server_.Log();
 }
 
 // A refused job is answered with the reason and no job id, and leaves the device's files as
