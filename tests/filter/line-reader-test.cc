@@ -86,9 +86,8 @@ TEST(LineReader, CrossesReadBufferBoundaries) {
   EXPECT_EQ(ReadLines(data), expected);
 }
 
-// Reads every line of data through psgets from fd.
-std::vector<std::string> ReadLinesFrom(int fd) {
-  JobInput input(fd);
+// Reads every line of input through psgets.
+std::vector<std::string> ReadAllLines(JobInput& input) {
   std::vector<std::string> lines;
   char buffer[kLineBufferSize];
   std::size_t size = sizeof buffer;
@@ -97,6 +96,12 @@ std::vector<std::string> ReadLinesFrom(int fd) {
     size = sizeof buffer;
   }
   return lines;
+}
+
+// Reads every line of data through psgets from fd.
+std::vector<std::string> ReadLinesFrom(int fd) {
+  JobInput input(fd);
+  return ReadAllLines(input);
 }
 
 // Reads every line of data arriving in pieces of the given sizes (the last piece takes the
@@ -154,13 +159,7 @@ TEST(LineReader, SameLinesWithTheJobsHeadInMemory) {
       std::rewind(file);
       const std::string head = kTricky.substr(0, cut);
       JobInput input(head, fileno(file), capacity);
-      std::vector<std::string> lines;
-      char buffer[kLineBufferSize];
-      std::size_t size = sizeof buffer;
-      while (psgets(buffer, &size, input) != nullptr) {
-        lines.emplace_back(buffer, size);
-        size = sizeof buffer;
-      }
+      const std::vector<std::string> lines = ReadAllLines(input);
       std::fclose(file);
       ASSERT_EQ(lines, expected) << "head of " << cut << ", buffer of " << capacity;
     }
