@@ -10,6 +10,8 @@
 #include <string>
 #include <thread>
 
+#include "owners/cups-options.h"
+
 namespace vqfilter {
 namespace {
 
@@ -41,6 +43,7 @@ class JobPipelineTest : public testing::TestWithParam<PipelineCase> {
     cups_option_t* options = nullptr;
     int count = cupsAddOption("PageSize", "A3", 0, &options);
     count = cupsAddOption("Duplex", "DuplexNoTumble", count, &options);
+    const vq::cups::UniqueOptions owned(count, options);
     PipelineJob job;
     job.user = "ann";
     job.title = "report";
@@ -58,7 +61,6 @@ class JobPipelineTest : public testing::TestWithParam<PipelineCase> {
     std::size_t n;
     while ((n = std::fread(buffer, 1, sizeof buffer, out)) > 0) stream.append(buffer, n);
     std::fclose(out);
-    cupsFreeOptions(count, options);
     return stream;
   }
 };
