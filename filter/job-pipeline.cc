@@ -18,6 +18,15 @@ struct FileCloser {
 };
 using UniqueFile = std::unique_ptr<std::FILE, FileCloser>;
 
+// A stream reading the job's document through a descriptor of its own that shares fd's offset;
+// null when none can be made.
+UniqueFile ReadStream(int fd) {
+  const int copy = dup(fd);
+  UniqueFile in(copy >= 0 ? fdopen(copy, "r") : nullptr);
+  if (in == nullptr && copy >= 0) close(copy);
+  return in;
+}
+
 }  // namespace
 
 bool CollateChosen(int num_options, const cups_option_t* options) {
@@ -42,12 +51,8 @@ std::string SetupOf(const PipelineJob& job, int header_pages) {
 bool ReadHead(const PipelineJob& job, std::string* head) {
   const off_t start = lseek(job.input_fd, 0, SEEK_CUR);
   if (start < 0) return false;
-  const int in_copy = dup(job.input_fd);
-  UniqueFile in(in_copy >= 0 ? fdopen(in_copy, "r") : nullptr);
-  if (in == nullptr) {
-    if (in_copy >= 0) close(in_copy);
-    return false;
-  }
+  UniqueFile in = ReadStream(job.input_fd);
+  if (in == nullptr) return false;
   char* bytes = nullptr;
   std::size_t size = 0;
   std::string pending;
@@ -62,25 +67,18 @@ bool ReadHead(const PipelineJob& job, std::string* head) {
   // Closed before the descriptor is positioned: closing an input stream may move the offset,
   // which the descriptor shares.
   in.reset();
-  if (bytes != nullptr) {
-    head->assign(bytes, size);
-    std::free(bytes);
-  }
-  if (after < 0 || lseek(job.input_fd, after, SEEK_SET) != after) {
-    lseek(job.input_fd, start, SEEK_SET);
-    return false;
-  }
-  *head += pending;
-  return true;
+  const bool positioned = after >= 0 && lseek(job.input_fd, after, SEEK_SET) == after;
+  if (positioned) head->assign(bytes, size).append(pending);
+  std::free(bytes);
+  if (!positioned) lseek(job.input_fd, start, SEEK_SET);
+  return positioned;
 }
 
 }  // namespace
 
 bool PrepareDocument(const PipelineJob& job, std::FILE* prepared) {
   const auto setup = [&](int header_pages) { return SetupOf(job, header_pages); };
-  const int in_copy = dup(job.input_fd);
-  UniqueFile in(in_copy >= 0 ? fdopen(in_copy, "r") : nullptr);
-  if (in == nullptr && in_copy >= 0) close(in_copy);
+  UniqueFile in = ReadStream(job.input_fd);
   if (!in || !WriteWithSetup(in.get(), prepared, setup, job.first_page, job.last_page)) {
     return false;
   }

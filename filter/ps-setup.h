@@ -23,16 +23,16 @@ std::string SetupCode(const std::string& ppd_path, int num_options, const cups_o
 // ("%%Pages: N"; 0 when they state none or "(atend)").
 using SetupForPages = std::function<std::string(int header_pages)>;
 
-// Copies the document from in to out with setup inserted: after the document's own
-// "%%BeginSetup" line, else as a setup section after "%%EndProlog", else before the first page
-// or the first code after the header comments. With first_page > 0 only the pages first_page to
-// last_page (counted by "%%Page:" comments) are kept. False when reading or writing fails.
 // The first part of WriteWithSetup: copies the document from in to out up to where the setup
 // goes, with the setup; a line read past that point and not written is left in *pending. The
 // rest of the document is what in holds after it. False when reading or writing fails.
 bool CopyHeadWithSetup(std::FILE* in, std::FILE* out, const SetupForPages& setup,
                        std::string* pending);
 
+// Copies the document from in to out with setup inserted: after the document's own
+// "%%BeginSetup" line, else as a setup section after "%%EndProlog", else before the first page
+// or the first code after the header comments. With first_page > 0 only the pages first_page to
+// last_page (counted by "%%Page:" comments) are kept. False when reading or writing fails.
 bool WriteWithSetup(std::FILE* in, std::FILE* out, const SetupForPages& setup, int first_page = 0,
                     int last_page = 0);
 

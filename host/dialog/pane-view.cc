@@ -8,7 +8,6 @@
 #include "host/core/security-fields.h"
 #include "host/dialog/blocker-json.h"
 #include "host/dialog/control-description.h"
-#include "platform/toolkit/describe.h"
 #include "platform/toolkit/toolkit.h"
 
 namespace vq::host {
@@ -100,34 +99,29 @@ PaneView ViewPane(PrintDialog* dialog, DialogPane* pane) {
   if (!pane->prologued) return view;
   if (pane->initStatus == 0) dialog->SwitchTo(pane);
 
-  struct Placed {
-    Rect bounds;
-    ControlView view;
-  };
-  std::vector<Placed> placed;
   for (const ControlDescription& control : DescribeShownControls(dialog->ppd(), pane->userPane)) {
     switch (control.kind) {
       case ShownKind::kPopup:
       case ShownKind::kCheckBox:
-        placed.push_back({control.bounds, ViewOption(control)});
+        view.controls.push_back(ViewOption(control));
         break;
       case ShownKind::kRadioGroup:
-        placed.push_back({control.bounds, ViewRadio(control)});
+        view.controls.push_back(ViewRadio(control));
         break;
       case ShownKind::kEditField:
-        placed.push_back({control.bounds, ViewField(control)});
+        view.controls.push_back(ViewField(control));
         break;
       default:
         continue;
     }
-    placed.back().view.bounds = control.bounds;
+    view.controls.back().bounds = control.bounds;
   }
   // Layout order: top to bottom, then left to right.
-  std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) {
-    return a.bounds.top != b.bounds.top ? a.bounds.top < b.bounds.top
-                                        : a.bounds.left < b.bounds.left;
-  });
-  for (Placed& p : placed) view.controls.push_back(std::move(p.view));
+  std::stable_sort(view.controls.begin(), view.controls.end(),
+                   [](const ControlView& a, const ControlView& b) {
+                     return a.bounds.top != b.bounds.top ? a.bounds.top < b.bounds.top
+                                                         : a.bounds.left < b.bounds.left;
+                   });
   view.summary = dialog->Summary(pane);
   return view;
 }
